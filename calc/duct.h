@@ -1,0 +1,22 @@
+// The duct length of a bass-reflex enclosure:
+//   length [cm] = 30000 * S / (V * Fo^2) - 0.825 * sqrt(S)
+// V volume in litres, S duct opening area in cm^2, Fo tuning frequency in Hz.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "calc/real6.h"
+
+namespace quelvan {
+
+// The duct length from the three entry texts, every named quantity (V, S, F,
+// the resonance term X, the end correction Y, the length Z) stored as a
+// Real6. Returns nothing, the outcome Error, when a text is empty or V, S or
+// F is zero after storing. Lets through EConvertError (a text that is not a
+// number), EOverflow (a value beyond the six-byte range) and EInvalidOp (a
+// negative area).
+std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
+                                         std::string_view frequency);
+
+}  // namespace quelvan

@@ -1,0 +1,101 @@
+#include "cli/batch.h"
+
+#include <array>
+#include <cstring>
+
+#include "calc/duct.h"
+#include "calc/errors.h"
+#include "calc/fpenv.h"
+#include "numtext/format.h"
+
+namespace quelvan::cli {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+void AppendNumber(std::string& out, std::size_t value) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
+bool ProcessLine(std::string_view line, std::string& out) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::array<std::string_view, 3> field;
+  std::size_t count = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    const std::string_view f = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+    if (count < field.size()) field[count] = f;
+    ++count;
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  if (count != field.size()) {
+    out += "!\texpected 3 TAB-separated fields, found ";
+    AppendNumber(out, count);
+    out += '\n';
+    return false;
+  }
+  // Every line starts from the start-up environment, as a fresh click does.
+  ResetFloatingPoint();
+  try {
+    if (const auto length = CalculateDuctLength(field[0], field[1], field[2])) {
+      char text[kMaxFormattedLength];
+      out.append(text, FormatNumber(FromReal6(*length), text));
+    } else {
+      out += "Error";
+    }
+  } catch (const Exception& e) {
+    out += e.KindName();
+    out += '\t';
+    out += e.Message();
+  }
+  out += '\n';
+  return true;
+}
+
+int RunBatch(std::FILE* in, std::FILE* out) {
+  int status = 0;
+  std::string pending;  // a line cut by the end of a chunk
+  std::string output;
+  output.reserve(2 * kChunk);
+  std::array<char, kChunk> chunk;
+  auto flush = [&] {
+    if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
+      status = 2;
+    output.clear();
+  };
+  for (;;) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+    if (got == 0) break;
+    std::string_view data(chunk.data(), got);
+    for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
+      bool ok;
+      if (pending.empty()) {
+        ok = ProcessLine(data.substr(0, lf), output);
+      } else {
+        pending.append(data.substr(0, lf));
+        ok = ProcessLine(pending, output);
+        pending.clear();
+      }
+      if (!ok) status = 2;
+      data.remove_prefix(lf + 1);
+    }
+    pending.append(data);
+    if (output.size() >= kChunk) flush();
+  }
+  if (std::ferror(in)) status = 2;
+  if (!pending.empty() && !ProcessLine(pending, output)) status = 2;
+  flush();
+  if (std::fflush(out) != 0) status = 2;
+  return status;
+}
+
+}  // namespace quelvan::cli

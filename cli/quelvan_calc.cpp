@@ -1,0 +1,86 @@
+// quelvan-calc: the duct length on the command line, exactly as the
+// window's result box shows it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "calc/duct.h"
+#include "calc/errors.h"
+#include "calc/fpenv.h"
+#include "cli/batch.h"
+#include "cli/stdio.h"
+#include "numtext/decimal_mark.h"
+#include "numtext/format.h"
+
+namespace {
+
+constexpr int kExitLength = 0;
+constexpr int kExitError = 1;
+constexpr int kExitTrouble = 2;
+
+constexpr const char kUsage[] =
+    "Usage: quelvan-calc VOLUME AREA FREQUENCY\n"
+    "       quelvan-calc [-]            (batch mode, from standard input)\n"
+    "\n"
+    "Computes the duct (port) length of a bass-reflex enclosure:\n"
+    "  length [cm] = 30000 * S / (V * Fo^2) - 0.825 * sqrt(S)\n"
+    "  VOLUME     V, inner volume of the enclosure, litres\n"
+    "  AREA       S, opening area of the duct, square centimetres\n"
+    "  FREQUENCY  Fo, tuning frequency, hertz\n"
+    "Numbers use the locale's decimal separator; the result has at most 15\n"
+    "significant digits.\n"
+    "\n"
+    "Prints the length in cm and exits 0, or prints \"Error\" (an empty or zero\n"
+    "value) and exits 1. A text that is not a number, a value out of range or a\n"
+    "negative area is reported on standard error; the exit status is then 2.\n"
+    "\n"
+    "Batch mode reads lines VOLUME<TAB>AREA<TAB>FREQUENCY and writes one line\n"
+    "for each: the length, \"Error\", or the error's kind, a TAB and its message.\n"
+    "A line without exactly three fields gets a line starting with \"!\" and\n"
+    "makes the exit status 2.\n"
+    "\n"
+    "Options: --help, --version\n";
+
+void Write(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+int Calculate(const char* volume, const char* area, const char* frequency) {
+  try {
+    const auto length = quelvan::CalculateDuctLength(volume, area, frequency);
+    if (!length) {
+      Write(stdout, "Error\n");
+      return kExitError;
+    }
+    Write(stdout, quelvan::FormatNumber(quelvan::FromReal6(*length)) + "\n");
+    return kExitLength;
+  } catch (const quelvan::Exception& e) {
+    // The error box's text: the message with its full stop.
+    Write(stderr, e.Message() + ".\n");
+    return kExitTrouble;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quelvan::ResetFloatingPoint();
+  quelvan::RefreshDecimalMark();
+  quelvan::cli::UseBinaryStdio();
+
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    Write(stdout, kUsage);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    Write(stdout, "quelvan-calc " QUELVAN_VERSION "\n");
+    return 0;
+  }
+  if (argc == 1 || (argc == 2 && std::strcmp(argv[1], "-") == 0))
+    return quelvan::cli::RunBatch(stdin, stdout);
+  if (argc == 4) return Calculate(argv[1], argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--") == 0) return Calculate(argv[2], argv[3], argv[4]);
+  Write(stderr, kUsage);
+  return kExitTrouble;
+}

@@ -1,0 +1,23 @@
+// Writing extended values as the result box shows them: at most 15
+// significant digits, plain notation for magnitudes from 0.0001 to below
+// 10^15 after rounding, scientific otherwise ("1.5E20", "1E-5"); zero and
+// denormals as "0", infinities as "INF", NaNs as "NAN". The decimal mark is
+// DecimalMark().
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quelvan {
+
+// Longest text: "-1.23456789012346E-4931".
+inline constexpr std::size_t kMaxFormattedLength = 23;
+
+// Writes the text into `out` (room for kMaxFormattedLength bytes, no
+// terminator) and returns its length. Never fails; leaves the floating-point
+// settings and flags as it found them.
+std::size_t FormatNumber(long double value, char* out) noexcept;
+
+std::string FormatNumber(long double value);
+
+}  // namespace quelvan

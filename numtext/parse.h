@@ -1,0 +1,33 @@
+// Reading numbers from entry texts.
+//
+// Syntax (bytes; the decimal mark is DecimalMark()):
+//   text     = spaces [sign] digits-and-mark [exponent] spaces
+//   digits-and-mark = {digit} [mark {digit}]   at least one digit or the mark
+//   exponent = ("E" | "e") [sign] {digit}      no digits means 0; |E| <= 4999
+// Spaces are byte 32 only; every other byte makes the text invalid.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quelvan {
+
+// The extended value of `text`: its digits accumulated as M := ext(ext(M*10)
+// + d), then scaled by the power-of-ten tables. Throws EConvertError with the
+// invalid-number message for a text that is not a number, or whose value
+// overflows the extended range. Leaves the floating-point settings and flags
+// as it found them, and never raises a floating-point error.
+long double ParseNumber(std::string_view text);
+
+// The invalid-number message for `text`, or the message-too-long message when
+// the former would take 4097 bytes or more.
+std::string InvalidNumberMessage(std::string_view text);
+
+inline constexpr const char kInvalidNumberPrefix[] = "'";
+inline constexpr const char kInvalidNumberSuffix[] = "' は浮動小数点数ではありません";
+inline constexpr const char kMessageTooLong[] = "結果が 4096 文字以上あります";
+inline constexpr std::size_t kMaxMessageBytes = 4096;
+inline constexpr int kMaxExponentMagnitude = 4999;
+
+}  // namespace quelvan
