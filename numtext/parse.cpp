@@ -24,6 +24,8 @@ constexpr std::int64_t kZeroScale = -5120;
 constexpr std::uint64_t kExactDigitLimit = (UINT64_MAX - 9) / 10;
 static_assert(kExactDigitLimit * 10 + 9 <= UINT64_MAX);
 
+constexpr long double kDigitValues[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
 // The exact extended value of an unsigned 64-bit integer.
 long double FromUnsigned(std::uint64_t m) {
   if (m == 0) return 0.0L;
@@ -96,7 +98,7 @@ long double DigitsValue(std::string_view whole, std::string_view fraction) {
         m = FromUnsigned(exact);
         extended = true;
       }
-      m = x87::Add(x87::Mul(m, powers::kP1[1]), powers::kP1[d]);
+      m = x87::Add(x87::Mul(m, powers::kP1[1]), kDigitValues[d]);
     }
   }
   return extended ? m : FromUnsigned(exact);
