@@ -1,0 +1,141 @@
+// The numeric core against the C library on the same inputs: reading entry
+// texts, writing results, and the whole work of one click. bench/ratios
+// prints the ratios of their medians.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/duct.h"
+#include "calc/fpenv.h"
+#include "calc/real6.h"
+#include "numtext/format.h"
+#include "numtext/parse.h"
+
+namespace {
+
+using quelvan::FormatNumber;
+using quelvan::kMaxFormattedLength;
+
+// Typical entry texts, a 15-digit result copied back among them.
+const std::vector<std::string> kEntryTexts = {
+    "30", "  12.5 ", "0.0825", "2.5E2", "1000", "25.4163690552232",
+};
+
+struct Entry {
+  std::string volume, area, frequency;
+};
+
+// Enclosures as users type them: litres, cm², Hz.
+const std::vector<Entry> kEntries = {
+    {"30", "50", "40"},     {"20", "20", "50"},   {"50", "100", "35"},  {"100", "80", "30"},
+    {"45.5", "78.5", "32.5"}, {"2.5E1", "19.6", "55"}, {"12.5", "28.3", "48"}, {"150", "113", "27"},
+};
+
+// The duct lengths of kEntries, widened from their six-byte reals.
+std::vector<long double> DuctLengths() {
+  std::vector<long double> lengths;
+  for (const Entry& e : kEntries)
+    lengths.push_back(quelvan::FromReal6(*quelvan::CalculateDuctLength(e.volume, e.area, e.frequency)));
+  return lengths;
+}
+
+constexpr std::size_t kLibcBuffer = 32;
+static_assert(kLibcBuffer > kMaxFormattedLength);
+
+void BM_ParseNumber(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& text : kEntryTexts) benchmark::DoNotOptimize(quelvan::ParseNumber(text));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntryTexts.size()));
+}
+BENCHMARK(BM_ParseNumber);
+
+void BM_strtold(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& text : kEntryTexts)
+      benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntryTexts.size()));
+}
+BENCHMARK(BM_strtold);
+
+// Into a caller's buffer, as batch mode writes; BM_FormatNumber_string below
+// shows the std::string form.
+void BM_FormatNumber(benchmark::State& state) {
+  const std::vector<long double> values = DuctLengths();
+  char text[kMaxFormattedLength];
+  for (auto _ : state)
+    for (long double v : values) {
+      benchmark::DoNotOptimize(FormatNumber(v, text));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatNumber);
+
+void BM_FormatNumber_string(benchmark::State& state) {
+  const std::vector<long double> values = DuctLengths();
+  for (auto _ : state)
+    for (long double v : values) benchmark::DoNotOptimize(FormatNumber(v));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_FormatNumber_string);
+
+void BM_snprintf_15Lg(benchmark::State& state) {
+  const std::vector<long double> values = DuctLengths();
+  char text[kLibcBuffer];
+  for (auto _ : state)
+    for (long double v : values) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", v));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_snprintf_15Lg);
+
+// One click: three texts in, the result box's text out.
+void BM_DuctText(benchmark::State& state) {
+  char text[kMaxFormattedLength];
+  for (auto _ : state)
+    for (const Entry& e : kEntries) {
+      const auto length = quelvan::CalculateDuctLength(e.volume, e.area, e.frequency);
+      benchmark::DoNotOptimize(FormatNumber(quelvan::FromReal6(*length), text));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntries.size()));
+}
+BENCHMARK(BM_DuctText);
+
+// The naive program: strtold, the formula in long double, snprintf.
+void BM_DuctText_libc(benchmark::State& state) {
+  char text[kLibcBuffer];
+  for (auto _ : state)
+    for (const Entry& e : kEntries) {
+      const long double v = std::strtold(e.volume.c_str(), nullptr);
+      const long double s = std::strtold(e.area.c_str(), nullptr);
+      const long double f = std::strtold(e.frequency.c_str(), nullptr);
+      const long double length = 30000.0L * s / (v * f * f) - 0.825L * std::sqrt(s);
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", length));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntries.size()));
+}
+BENCHMARK(BM_DuctText_libc);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's start-up environment; the C library reads numbers under
+  // the "C" locale.
+  quelvan::ResetFloatingPoint();
+  std::setlocale(LC_ALL, "C");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
