@@ -8,6 +8,7 @@
 #include "calc/fpenv.h"
 #include "calc/x87.h"
 #include "numtext/decimal_mark.h"
+#include "numtext/nearest.h"
 #include "numtext/powers.h"
 
 namespace quelvan {
@@ -46,26 +47,42 @@ struct Scanned {
   std::string_view fraction;  // digits after the mark
   bool negative = false;
   int exponent = 0;           // E, |E| <= 4999
+  std::uint64_t digits = 0;   // M, the digits read as one integer ...
+  bool digits_fit = true;     // ... when it is below 2^64
 };
 
-// The syntax steps; nothing when the text is not a number.
-std::optional<Scanned> Scan(std::string_view text, char mark) {
+// Takes the digits from text[i] on and returns the index after them; adds
+// them to M := M * 10 + d, noting when M leaves the 64-bit range.
+std::size_t TakeDigits(std::string_view text, std::size_t i, Scanned& s) {
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const auto d = static_cast<unsigned>(text[i] - '0');
+    if (s.digits <= kExactDigitLimit) {
+      s.digits = s.digits * 10 + d;
+    } else if (__builtin_mul_overflow(s.digits, 10u, &s.digits) ||
+               __builtin_add_overflow(s.digits, d, &s.digits)) {
+      s.digits_fit = false;
+    }
+  }
+  return i;
+}
+
+// The syntax steps; false when the text is not a number.
+bool Scan(std::string_view text, char mark, Scanned& s) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-  Scanned s;
   while (i < n && text[i] == ' ') ++i;
   if (i < n && (text[i] == '+' || text[i] == '-')) s.negative = text[i++] == '-';
   std::size_t start = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  i = TakeDigits(text, i, s);
   s.whole = text.substr(start, i - start);
   bool has_mark = false;
   if (i < n && text[i] == mark) {
     has_mark = true;
     start = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
+    i = TakeDigits(text, i, s);
     s.fraction = text.substr(start, i - start);
   }
-  if (s.whole.empty() && !has_mark) return std::nullopt;
+  if (s.whole.empty() && !has_mark) return false;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool exponent_negative = false;
@@ -73,13 +90,12 @@ std::optional<Scanned> Scan(std::string_view text, char mark) {
     int magnitude = 0;
     for (; i < n && IsDigit(text[i]); ++i) {
       magnitude = magnitude * 10 + (text[i] - '0');
-      if (magnitude > kMaxExponentMagnitude) return std::nullopt;
+      if (magnitude > kMaxExponentMagnitude) return false;
     }
     s.exponent = exponent_negative ? -magnitude : magnitude;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) return std::nullopt;
-  return s;
+  return i == n;
 }
 
 // M := ext(ext(M * 10) + d) over every digit; exact integers while they fit.
@@ -119,8 +135,9 @@ long double Scale(long double m, std::int64_t n) {
   return v;
 }
 
-// The value of a scanned text; nothing when an extended step overflowed.
-std::optional<long double> Evaluate(const Scanned& s) {
+// The value of a scanned text by the value steps in extended arithmetic;
+// nothing when a step overflowed.
+std::optional<long double> EvaluateStepwise(const Scanned& s) {
   fp::OwnSettingsScope settings;
   const long double m = DigitsValue(s.whole, s.fraction);
   if (IsInfinite(m)) return std::nullopt;
@@ -129,6 +146,22 @@ std::optional<long double> Evaluate(const Scanned& s) {
   if (IsInfinite(v)) return std::nullopt;
   return s.negative ? Negate(v) : v;
 }
+
+// The value of a scanned text. While the digits fit in 64 bits, every digit
+// step is exact; a scale of at most 10^27 either way is then one rounding of
+// two exact operands, and the integer route gives its result directly,
+// without the unit. Zero digits give zero at any scale.
+std::optional<long double> Evaluate(const Scanned& s) {
+  if (s.digits_fit) {
+    const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
+    if (s.digits == 0) return s.negative ? -0.0L : 0.0L;
+    if (n >= -nearest::kMaxExactPower && n <= nearest::kMaxExactPower)
+      return nearest::ToLongDouble(nearest::ScaledByPowerOfTen(s.digits, static_cast<int>(n)),
+                                   s.negative);
+  }
+  return EvaluateStepwise(s);
+}
+
 
 }  // namespace
 
@@ -144,8 +177,17 @@ std::string InvalidNumberMessage(std::string_view text) {
 }
 
 long double ParseNumber(std::string_view text) {
-  if (const std::optional<Scanned> scanned = Scan(text, DecimalMark())) {
-    if (const std::optional<long double> value = Evaluate(*scanned)) return *value;
+  Scanned scanned;
+  if (Scan(text, DecimalMark(), scanned)) {
+    if (const std::optional<long double> value = Evaluate(scanned)) return *value;
+  }
+  throw EConvertError(InvalidNumberMessage(text));
+}
+
+long double detail::ParseNumberStepwise(std::string_view text) {
+  Scanned scanned;
+  if (Scan(text, DecimalMark(), scanned)) {
+    if (const std::optional<long double> value = EvaluateStepwise(scanned)) return *value;
   }
   throw EConvertError(InvalidNumberMessage(text));
 }

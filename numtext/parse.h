@@ -24,6 +24,13 @@ long double ParseNumber(std::string_view text);
 // the former would take 4097 bytes or more.
 std::string InvalidNumberMessage(std::string_view text);
 
+namespace detail {
+// ParseNumber with every digit and scale step in extended arithmetic, never
+// the exact integer route that ParseNumber takes where it gives the same
+// bits. For the checks that compare the two.
+long double ParseNumberStepwise(std::string_view text);
+}  // namespace detail
+
 inline constexpr const char kInvalidNumberPrefix[] = "'";
 inline constexpr const char kInvalidNumberSuffix[] = "' は浮動小数点数ではありません";
 inline constexpr const char kMessageTooLong[] = "結果が 4096 文字以上あります";

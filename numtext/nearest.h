@@ -1,0 +1,106 @@
+// Exact integer routes to extended values.
+//
+// A single x87 operation on exact operands, rounded to nearest with ties to
+// even, gives the extended value nearest to the exact result. Where the
+// operands are integers and powers of two and ten small enough for 128-bit
+// integer arithmetic, these routines give that same value without touching
+// the floating-point unit: no instruction executes, so no flag is raised and
+// the environment needs no saving.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "calc/x87.h"
+
+namespace quelvan::nearest {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// The powers of ten up to here are exact extended values (5^27 < 2^63), so
+// 10^n = 5^n * 2^n splits into a 64-bit odd part and a binary exponent.
+inline constexpr int kMaxExactPower = 27;
+
+inline constexpr std::array<std::uint64_t, kMaxExactPower + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kMaxExactPower + 1> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+  return p;
+}();
+static_assert(kPowersOfFive[kMaxExactPower] == 7'450'580'596'923'828'125u);
+static_assert(kPowersOfFive[kMaxExactPower] < (std::uint64_t{1} << 63));
+
+// An extended value in parts: significand with bit 63 set, and the unbiased
+// binary exponent, so that the magnitude is significand * 2^(exponent - 63).
+struct Extended {
+  std::uint64_t significand;
+  int exponent;
+};
+
+inline int BitLength(Uint128 p) {
+  const auto high = static_cast<std::uint64_t>(p >> 64);
+  return high ? 128 - std::countl_zero(high)
+              : 64 - std::countl_zero(static_cast<std::uint64_t>(p));
+}
+
+// Contract: for p > 0, the extended value nearest to (p + s) * 2^exp2, ties
+// to even, where s is 0 when `sticky` is false and lies strictly between 0
+// and 1 otherwise (a remainder the caller dropped); a sticky p must have more
+// than 64 bits. No range check: the caller keeps the exponent normal.
+inline Extended RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
+  const int length = BitLength(p);
+  if (length <= 64) {
+    return {static_cast<std::uint64_t>(p) << (64 - length), length - 1 + exp2};
+  }
+  const int dropped = length - 64;
+  auto significand = static_cast<std::uint64_t>(p >> dropped);
+  const Uint128 rest = p & ((Uint128{1} << dropped) - 1);
+  const Uint128 half = Uint128{1} << (dropped - 1);
+  int exponent = length - 1 + exp2;
+  if (rest > half || (rest == half && (sticky || (significand & 1)))) {
+    if (++significand == 0) {  // carried out of the 64 bits
+      significand = x87::kIntegerBit;
+      ++exponent;
+    }
+  }
+  return {significand, exponent};
+}
+
+// Contract: n / d and n mod d for d > 0, by two 128-by-64-bit divide
+// instructions (each quotient fits in 64 bits), not the library's general
+// 128-bit division.
+inline Uint128 DivideWide(Uint128 n, std::uint64_t d, std::uint64_t& remainder) {
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  const auto low = static_cast<std::uint64_t>(n);
+  const std::uint64_t q_high = high / d;
+  std::uint64_t q_low;
+  asm("divq %[d]" : "=a"(q_low), "=d"(remainder) : "a"(low), "d"(high % d), [d] "rm"(d) : "cc");
+  return (Uint128{q_high} << 64) | q_low;
+}
+
+// Contract: for m > 0 and |n| <= kMaxExactPower, the extended value nearest
+// to m * 10^n, ties to even: what ext(m * P1[n]) or ext(m / P1[-n]) gives,
+// one correctly rounded operation on two exact operands.
+inline Extended ScaledByPowerOfTen(std::uint64_t m, int n) {
+  if (n >= 0) return RoundToExtended(Uint128{m} * kPowersOfFive[static_cast<std::size_t>(n)], n);
+  // m / (5^k * 2^k): m moved to the top of 128 bits, so that the quotient
+  // keeps more than 64 bits (5^k < 2^63) and the remainder only sticks.
+  const int k = -n;
+  const int shift = std::countl_zero(m);
+  const Uint128 numerator = Uint128{m << shift} << 64;
+  const std::uint64_t divisor = kPowersOfFive[static_cast<std::size_t>(k)];
+  std::uint64_t remainder;
+  const Uint128 quotient = DivideWide(numerator, divisor, remainder);
+  return RoundToExtended(quotient, -64 - shift - k, remainder != 0);
+}
+
+// The extended value of the parts, with the given sign; the exponent must be
+// in the normal range.
+inline long double ToLongDouble(Extended x, bool negative) {
+  auto sign_exponent = static_cast<std::uint16_t>(x.exponent + x87::kExponentBias);
+  if (negative) sign_exponent |= x87::kSignMask;
+  return x87::FromBits(sign_exponent, x.significand);
+}
+
+}  // namespace quelvan::nearest
