@@ -6,6 +6,7 @@
 #include "calc/fpenv.h"
 #include "calc/x87.h"
 #include "numtext/decimal_mark.h"
+#include "numtext/nearest.h"
 #include "numtext/powers.h"
 
 namespace quelvan {
@@ -14,6 +15,7 @@ namespace {
 constexpr int kWorkingDigits = 18;
 constexpr int kShownDigits = 15;
 constexpr std::uint64_t kWorkingMin = 100'000'000'000'000'000;  // 10^17
+constexpr std::uint64_t kWorkingLimit = kWorkingMin * 10;        // 10^18
 constexpr std::uint64_t kShownLimit = 1'000'000'000'000'000;    // 10^15
 static_assert(kWorkingMin / 10 == kShownLimit * 10);
 
@@ -60,27 +62,91 @@ struct Decimal {
   int k;
 };
 
-Decimal ToDecimal(long double magnitude, int binary_exponent) {
-  int k = ((binary_exponent * kLog10Of2Numerator) >> kLog10Of2Shift) + 1;
-  long double m;
-  {
-    fp::OwnSettingsScope settings;
-    m = x87::RoundToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - k));
-    // The estimate is right or one too low for every magnitude from 10^-200
-    // up. Below that the digits may need a second step either way; the
-    // bounds only keep the loops finite for inputs the steps do not cover.
-    for (int i = 0; i < 2 && m >= powers::kP1[kWorkingDigits]; ++i) {
-      m = x87::RoundToInteger(x87::Div(m, powers::kP1[1]));
-      ++k;
-    }
-    for (int i = 0; i < 2 && m < powers::kP1[kWorkingDigits - 1]; ++i) {
-      m = x87::RoundToInteger(x87::Mul(m, powers::kP1[1]));
-      --k;
-    }
+// Steps 2 to 4 in extended arithmetic: the working digits of the magnitude
+// for the estimate k, which they correct.
+std::uint64_t WorkingDigitsStepwise(long double magnitude, int& k) {
+  fp::OwnSettingsScope settings;
+  long double m = x87::RoundToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - k));
+  // The estimate is right or one too low for every magnitude from 10^-200
+  // up. Below that the digits may need a second step either way; the
+  // bounds only keep the loops finite for inputs the steps do not cover.
+  for (int i = 0; i < 2 && m >= powers::kP1[kWorkingDigits]; ++i) {
+    m = x87::RoundToInteger(x87::Div(m, powers::kP1[1]));
+    ++k;
   }
-  const std::uint64_t working = ToUnsigned(m);  // D1 ... D18
-  std::uint64_t shown = working / 1000;         // D1 ... D15
-  if ((working / 100) % 10 >= 5) {              // D16 decides, ties away
+  for (int i = 0; i < 2 && m < powers::kP1[kWorkingDigits - 1]; ++i) {
+    m = x87::RoundToInteger(x87::Mul(m, powers::kP1[1]));
+    --k;
+  }
+  return ToUnsigned(m);
+}
+
+// Contract: the integer nearest to x, ties to even, as frndint gives it;
+// false when x is below 1/2 or 2^63 or above, which the caller does not need.
+bool RoundToInteger(nearest::Extended x, std::uint64_t& integer) {
+  if (x.exponent > 63 || x.exponent < 0) return false;
+  const int fraction_bits = 63 - x.exponent;
+  if (fraction_bits == 0) {
+    integer = x.significand;
+    return true;
+  }
+  integer = x.significand >> fraction_bits;
+  const std::uint64_t rest = x.significand & ((std::uint64_t{1} << fraction_bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
+  if (rest > half || (rest == half && (integer & 1))) ++integer;
+  return true;
+}
+
+// Contract: for an integer m from 10^18 to 2^64 - 1, the integer nearest to
+// ext(m / 10), ties to even: the correction step, both roundings of it.
+// With m = 10q + r, ext(m / 10) is q plus r/10 rounded to the f fraction bits
+// that the 64-bit significand leaves beside q (q has 57 to 61 bits).
+std::uint64_t RoundedTenth(std::uint64_t m) {
+  const std::uint64_t q = m / 10;
+  const std::uint64_t r = m % 10;
+  const int f = std::countl_zero(q);  // 64 - bit length of q
+  const std::uint64_t t = r << f;
+  std::uint64_t fraction = t / 10;
+  const std::uint64_t tenth = t % 10;
+  if (tenth > 5 || (tenth == 5 && (fraction & 1))) ++fraction;
+  const std::uint64_t one = std::uint64_t{1} << f;
+  const std::uint64_t half = one >> 1;
+  if (fraction > half || (fraction == half && (q & 1))) return q + 1;
+  return q;
+}
+
+// Steps 2 to 4 by exact integers, for a normal magnitude significand *
+// 2^(e - 63) whose scale 18 - k is at most 10^27: the scaling is then one
+// rounding of two exact operands. False where that does not hold, or where
+// the digits would need more than the one correction step; the caller then
+// takes the stepwise route, which is the definition.
+bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t& working) {
+  const int n = kWorkingDigits - k;
+  if (n < 0 || n > nearest::kMaxExactPower) return false;
+  const nearest::Extended scaled = nearest::RoundToExtended(
+      nearest::Uint128{significand} * nearest::kPowersOfFive[static_cast<std::size_t>(n)],
+      e - 63 + n);
+  std::uint64_t m;
+  if (!RoundToInteger(scaled, m)) return false;
+  int corrected = k;
+  if (m >= kWorkingLimit) {
+    m = RoundedTenth(m);
+    ++corrected;
+  }
+  if (m < kWorkingMin || m >= kWorkingLimit) return false;
+  working = m;
+  k = corrected;
+  return true;
+}
+
+Decimal ToDecimal(long double magnitude, std::uint64_t significand, int binary_exponent,
+                  bool exact_route) {
+  int k = ((binary_exponent * kLog10Of2Numerator) >> kLog10Of2Shift) + 1;
+  std::uint64_t working;  // D1 ... D18
+  if (!exact_route || !WorkingDigitsExact(significand, binary_exponent, k, working))
+    working = WorkingDigitsStepwise(magnitude, k);
+  std::uint64_t shown = working / 1000;  // D1 ... D15
+  if ((working / 100) % 10 >= 5) {       // D16 decides, ties away
     if (++shown == kShownLimit) {
       shown = kShownLimit / 10;
       ++k;
@@ -89,9 +155,7 @@ Decimal ToDecimal(long double magnitude, int binary_exponent) {
   return {shown, k};
 }
 
-}  // namespace
-
-std::size_t FormatNumber(long double value, char* out) noexcept {
+std::size_t Format(long double value, char* out, bool exact_route) {
   const x87::Bits bits = x87::ToBits(value);
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
@@ -102,7 +166,7 @@ std::size_t FormatNumber(long double value, char* out) noexcept {
 
   const long double magnitude = x87::FromBits(
       static_cast<std::uint16_t>(bits.sign_exponent & x87::kExponentMask), bits.significand);
-  const Decimal d = ToDecimal(magnitude, field - x87::kExponentBias);
+  const Decimal d = ToDecimal(magnitude, bits.significand, field - x87::kExponentBias, exact_route);
 
   char digit[kShownDigits];
   int count = kShownDigits;
@@ -148,6 +212,15 @@ std::size_t FormatNumber(long double value, char* out) noexcept {
     p += count;
   }
   return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+// The exact route where it applies: the same digits without the unit.
+std::size_t FormatNumber(long double value, char* out) noexcept { return Format(value, out, true); }
+
+std::size_t detail::FormatNumberStepwise(long double value, char* out) noexcept {
+  return Format(value, out, false);
 }
 
 std::string FormatNumber(long double value) {

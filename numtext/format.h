@@ -20,4 +20,11 @@ std::size_t FormatNumber(long double value, char* out) noexcept;
 
 std::string FormatNumber(long double value);
 
+namespace detail {
+// FormatNumber with the scaling and rounding steps always in extended
+// arithmetic, never the exact integer route that FormatNumber takes where it
+// gives the same digits. For the checks that compare the two.
+std::size_t FormatNumberStepwise(long double value, char* out) noexcept;
+}  // namespace detail
+
 }  // namespace quelvan
