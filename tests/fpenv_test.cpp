@@ -96,7 +96,7 @@ TEST_F(FloatingPoint, TheFlagGuardHandsBackTheCallersFlags) {
   (void)x87::Div(1.0L, 0.0L);  // the caller's own zero-divide flag
   {
     fp::StatusFlagsGuard guard;
-    (void)x87::Div(1.0L, 3.0L);
+    EXPECT_NO_THROW((void)fp::Div(1.0L, 3.0L)) << "the caller's flag is not this division's";
   }
   EXPECT_EQ(x87::StatusWord() & 0x7F, x87::kZeroDivide);
 }
