@@ -3,10 +3,10 @@
 #include "calc/errors.h"
 
 namespace quelvan {
-namespace {
 
-// The fault policy; only ResetFloatingPoint writes it.
-std::uint16_t g_fault_policy = x87::kStartupControlWord;
+std::uint16_t fp::detail::g_fault_policy = x87::kStartupControlWord;
+
+namespace {
 
 // The x87 environment image of fnstenv/fldenv in 32-bit protected-mode form.
 struct X87Environment {
@@ -22,18 +22,12 @@ static_assert(sizeof(X87Environment) == 28);
 // Not inlined: the compiler keeps nothing on the register stack across a call,
 // so emptying it here cannot take a live value away.
 __attribute__((noinline)) void ResetFloatingPoint() {
-  g_fault_policy = x87::kStartupControlWord;
+  fp::detail::g_fault_policy = x87::kStartupControlWord;
   const std::uint16_t cw = x87::kHardwareControlWord;
   asm volatile("fninit\n\tfldcw %0" : : "m"(cw));
 }
 
 namespace fp {
-
-std::uint16_t FaultPolicy() { return g_fault_policy; }
-
-std::uint16_t UnmaskedFaults(std::uint16_t status_word) {
-  return static_cast<std::uint16_t>(status_word & ~g_fault_policy & x87::kAllExceptions);
-}
 
 void RaiseFault(std::uint16_t faults) {
   ResetFloatingPoint();

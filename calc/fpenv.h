@@ -21,12 +21,21 @@ void ResetFloatingPoint();
 
 namespace fp {
 
+namespace detail {
+// The fault policy; only ResetFloatingPoint writes it. Read inline by the
+// checks, so that no call separates an operation from its check: a call
+// would make the compiler spill the unit's registers around it.
+extern std::uint16_t g_fault_policy;
+}  // namespace detail
+
 // The control word the program's arithmetic is defined by; its low six bits
 // are the fault masks (1 = silent).
-std::uint16_t FaultPolicy();
+inline std::uint16_t FaultPolicy() { return detail::g_fault_policy; }
 
 // Unmasked faults among the status flags under the current policy.
-std::uint16_t UnmaskedFaults(std::uint16_t status_word);
+inline std::uint16_t UnmaskedFaults(std::uint16_t status_word) {
+  return static_cast<std::uint16_t>(status_word & ~detail::g_fault_policy & x87::kAllExceptions);
+}
 
 // Resets the environment, then throws the error of the highest-priority fault
 // in `faults` (invalid operation, denormal, zero divide, overflow, underflow,
@@ -35,7 +44,8 @@ std::uint16_t UnmaskedFaults(std::uint16_t status_word);
 
 // Throws if the status word shows a fault the policy leaves unmasked.
 inline void CheckFaults() {
-  if (std::uint16_t faults = UnmaskedFaults(x87::StatusWord())) RaiseFault(faults);
+  if (std::uint16_t faults = UnmaskedFaults(x87::StatusWord())) [[unlikely]]
+    RaiseFault(faults);
 }
 
 inline long double Add(long double a, long double b) {
