@@ -10,8 +10,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
+
+#include "calc/x87.h"
 
 namespace quelvan {
 
@@ -60,12 +63,70 @@ static_assert(sizeof(Real6) == 6);
 static_assert(std::is_trivially_copyable_v<Real6>);
 static_assert(alignof(Real6) == 1);
 
+namespace real6 {
+
+// The 24 significand bits of an extended value below the 40 a Real6 keeps.
+inline constexpr int kDroppedBits = x87::kSignificandSize - kSignificandSize;
+static_assert(kDroppedBits == 24);
+inline constexpr std::uint64_t kRoundBit = std::uint64_t{1} << (kDroppedBits - 1);
+// Real6 exponent field = extended exponent field - kExponentShift.
+inline constexpr int kExponentShift = x87::kExponentBias - kExponentBias;
+
+[[noreturn]] void ThrowOverflow();
+
+// Contract: the Real6 nearest to (-1)^negative * m * 2^(k - 63), m with bit
+// 63 set: round-half-away on the 41st significant bit, zero below 2^-128
+// after rounding, EOverflow from 2^127. Exact integer arithmetic: no
+// floating-point flag is touched.
+inline Real6 Round(bool negative, int k, std::uint64_t m) {
+  // Keep 40 bits; the 41st decides, halves go away from zero.
+  std::uint64_t kept = (m >> kDroppedBits) + ((m & kRoundBit) ? 1 : 0);
+  if (kept >> kSignificandSize) {  // carry out of the 40 bits
+    kept >>= 1;
+    ++k;
+  }
+  const int e = k + kExponentBias;
+  if (e <= 0) return Real6{};
+  if (e > kMaxExponentField) ThrowOverflow();
+
+  const std::uint64_t fraction = kept & ((std::uint64_t{1} << kFractionSize) - 1);
+  std::uint64_t w = static_cast<std::uint64_t>(e) | (fraction << kExponentSize);
+  if (negative) w |= kSignMask;
+  return Real6::FromWord(w);
+}
+
+}  // namespace real6
+
 // Narrows an extended value to six bytes: the significand rounded to 40 bits,
 // halves away from zero; magnitudes below 2^-128 after rounding become zero.
 // Throws EOverflow for an infinity, a NaN or a rounded magnitude >= 2^127.
-Real6 ToReal6(long double x);
+// Contract: from the value bits alone, by real6::Round.
+inline Real6 ToReal6(long double x) {
+  const x87::Bits b = x87::ToBits(x);
+  const int field = b.exponent_field();
+  if (field == x87::kExponentMask) real6::ThrowOverflow();  // Inf, NaN
+  std::uint64_t m = b.significand;
+  if (m == 0) return Real6{};  // zero of either sign (and zero unnormals)
+
+  // Normalise: |x| = m * 2^(k - 63) with bit 63 of m set. Denormals and
+  // pseudo-denormals have the exponent of field 1; unnormals are taken by
+  // their value.
+  const int shift = std::countl_zero(m);
+  m <<= shift;
+  const int k = (field == 0 ? 1 : field) - x87::kExponentBias - shift;
+  return real6::Round(b.negative(), k, m);
+}
 
 // The extended value r denotes, exactly.
-long double FromReal6(Real6 r) noexcept;
+inline long double FromReal6(Real6 r) noexcept {
+  const std::uint64_t w = r.Word();
+  const unsigned e = static_cast<unsigned>(w & real6::kExponentMask);
+  if (e == 0) return 0.0L;
+  const std::uint64_t fraction = (w & real6::kFractionMask) >> real6::kExponentSize;
+  const std::uint64_t significand = x87::kIntegerBit | (fraction << real6::kDroppedBits);
+  auto sign_exponent = static_cast<std::uint16_t>(e + real6::kExponentShift);
+  if (w & real6::kSignMask) sign_exponent |= x87::kSignMask;
+  return x87::FromBits(sign_exponent, significand);
+}
 
 }  // namespace quelvan
