@@ -23,6 +23,8 @@ constexpr long double kEndCorrectionFactor =
     std::bit_cast<long double>(ExtendedImage{0xD333'3333'3333'3333, 0x3FFE, 0, 0});
 static_assert(kEndCorrectionFactor > 0.8249999999L && kEndCorrectionFactor < 0.8250000001L);
 
+constexpr bool IsZero(Real6 r) { return r.bytes[0] == 0; }
+
 }  // namespace
 
 std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
@@ -30,16 +32,18 @@ std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_vi
   if (volume.empty() || area.empty() || frequency.empty()) return std::nullopt;
 
   // Each parse is stored at once; an error stops before the next text.
-  const Real6 v = ToReal6(ParseNumber(volume));
-  const Real6 s = ToReal6(ParseNumber(area));
-  const Real6 f = ToReal6(ParseNumber(frequency));
-  if (FromReal6(v) == 0.0L || FromReal6(s) == 0.0L || FromReal6(f) == 0.0L) return std::nullopt;
+  const Real6 v = detail::ParseNumberToReal6(volume);
+  const Real6 s = detail::ParseNumberToReal6(area);
+  const Real6 f = detail::ParseNumberToReal6(frequency);
+  // load() is zero exactly for the exponent byte 0.
+  if (IsZero(v) || IsZero(s) || IsZero(f)) return std::nullopt;
 
   fp::StatusFlagsGuard flags;
-  const long double a = fp::Mul(FromReal6(s), kResonanceFactor);
-  const long double b = fp::Mul(FromReal6(f), FromReal6(f));
-  const Real6 x = ToReal6(fp::Div(a, fp::Mul(FromReal6(v), b)));
-  const Real6 y = ToReal6(fp::Mul(fp::Sqrt(FromReal6(s)), kEndCorrectionFactor));
+  const long double vl = FromReal6(v), sl = FromReal6(s), fl = FromReal6(f);
+  const long double a = fp::Mul(sl, kResonanceFactor);
+  const long double b = fp::Mul(fl, fl);
+  const Real6 x = ToReal6(fp::Div(a, fp::Mul(vl, b)));
+  const Real6 y = ToReal6(fp::Mul(fp::Sqrt(sl), kEndCorrectionFactor));
   return ToReal6(fp::Sub(FromReal6(x), FromReal6(y)));
 }
 

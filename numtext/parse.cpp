@@ -6,6 +6,7 @@
 
 #include "calc/errors.h"
 #include "calc/fpenv.h"
+#include "calc/real6.h"
 #include "calc/x87.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
@@ -143,14 +144,18 @@ std::optional<long double> EvaluateStepwise(const Scanned& s) {
 // step is exact; a scale of at most 10^27 either way is then one rounding of
 // two exact operands, and the integer route gives its result directly,
 // without the unit. Zero digits give zero at any scale.
+bool OnExactRoute(const Scanned& s) {
+  const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
+  return s.digits_fit && n >= -nearest::kMaxExactPower && n <= nearest::kMaxExactPower;
+}
+
+nearest::Extended ExactValue(const Scanned& s) {
+  return nearest::ScaledByPowerOfTen(s.digits, s.exponent - static_cast<int>(s.fraction.size()));
+}
+
 std::optional<long double> Evaluate(const Scanned& s) {
-  if (s.digits_fit) {
-    const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
-    if (s.digits == 0) return s.negative ? -0.0L : 0.0L;
-    if (n >= -nearest::kMaxExactPower && n <= nearest::kMaxExactPower)
-      return nearest::ToLongDouble(nearest::ScaledByPowerOfTen(s.digits, static_cast<int>(n)),
-                                   s.negative);
-  }
+  if (s.digits_fit && s.digits == 0) return s.negative ? -0.0L : 0.0L;
+  if (OnExactRoute(s)) return nearest::ToLongDouble(ExactValue(s), s.negative);
   return EvaluateStepwise(s);
 }
 
@@ -172,6 +177,19 @@ long double ParseNumber(std::string_view text) {
   Scanned scanned;
   if (Scan(text, DecimalMark(), scanned)) {
     if (const std::optional<long double> value = Evaluate(scanned)) return *value;
+  }
+  throw EConvertError(InvalidNumberMessage(text));
+}
+
+Real6 detail::ParseNumberToReal6(std::string_view text) {
+  Scanned scanned;
+  if (Scan(text, DecimalMark(), scanned)) {
+    if (scanned.digits_fit && scanned.digits == 0) return Real6{};
+    if (OnExactRoute(scanned)) {
+      const nearest::Extended x = ExactValue(scanned);
+      return real6::Round(scanned.negative, x.exponent, x.significand);
+    }
+    if (const std::optional<long double> value = EvaluateStepwise(scanned)) return ToReal6(*value);
   }
   throw EConvertError(InvalidNumberMessage(text));
 }

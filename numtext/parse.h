@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/real6.h"
+
 namespace quelvan {
 
 // The extended value of `text`: its digits accumulated as M := ext(ext(M*10)
@@ -25,6 +27,11 @@ long double ParseNumber(std::string_view text);
 std::string InvalidNumberMessage(std::string_view text);
 
 namespace detail {
+// ToReal6(ParseNumber(text)), the way the calculation stores what it reads:
+// where the exact integer route applies, straight from its parts, without
+// the round trip through the unit.
+Real6 ParseNumberToReal6(std::string_view text);
+
 // ParseNumber with every digit and scale step in extended arithmetic, never
 // the exact integer route that ParseNumber takes where it gives the same
 // bits. For the checks that compare the two.
