@@ -1,5 +1,6 @@
 #include "numtext/format.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,40 @@ std::uint64_t ToUnsigned(long double integral) {
   if (b.significand == 0) return 0;
   const int e = b.exponent_field() - x87::kExponentBias;
   return b.significand >> (63 - e);
+}
+
+// "00" "01" ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+void WritePair(std::uint32_t pair, char* out) { std::memcpy(out, &kDigitPairs[2 * pair], 2); }
+
+// The 8 digits of n < 10^8, leading zeros included, two at a time.
+void WriteEightDigits(std::uint32_t n, char* out) {
+  const std::uint32_t high = n / 10'000, low = n % 10'000;
+  WritePair(high / 100, out);
+  WritePair(high % 100, out + 2);
+  WritePair(low / 100, out + 4);
+  WritePair(low % 100, out + 6);
+}
+
+// The kShownDigits digits of n < 10^15, leading zeros included.
+void WriteShownDigits(std::uint64_t n, char* out) {
+  constexpr std::uint64_t kLowPart = 100'000'000;
+  static_assert(kShownLimit / kLowPart == 10'000'000);  // 7 digits above the low 8
+  const auto high = static_cast<std::uint32_t>(n / kLowPart);
+  out[0] = static_cast<char>('0' + high / 1'000'000);
+  const std::uint32_t rest = high % 1'000'000;
+  WritePair(rest / 10'000, out + 1);
+  WritePair(rest / 100 % 100, out + 3);
+  WritePair(rest % 100, out + 5);
+  WriteEightDigits(static_cast<std::uint32_t>(n % kLowPart), out + 7);
 }
 
 std::size_t Copy(char* out, const char* word) {
@@ -161,9 +196,8 @@ std::size_t Format(long double value, char* out, bool exact_route) {
   const Decimal d = ToDecimal(magnitude, bits.significand, field - x87::kExponentBias, exact_route);
 
   char digit[kShownDigits];
+  WriteShownDigits(d.digits, digit);
   int count = kShownDigits;
-  std::uint64_t q = d.digits;
-  for (int i = kShownDigits - 1; i >= 0; --i, q /= 10) digit[i] = static_cast<char>('0' + q % 10);
   while (count > 1 && digit[count - 1] == '0') --count;
 
   const char mark = DecimalMark();
