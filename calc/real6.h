@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "calc/x87.h"
@@ -43,16 +44,27 @@ struct Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
   // The layout's 48-bit word W and back.
+  // At run time one little-endian copy (the platform is x86, x87.h): byte
+  // by byte, the compiler assembles the word through memory, and a wide
+  // load of narrow stores stalls.
   constexpr std::uint64_t Word() const {
     std::uint64_t w = 0;
-    for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
+    if (std::is_constant_evaluated()) {
+      for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
+    } else {
+      std::memcpy(&w, bytes.data(), real6::kSizeBytes);
+    }
     return w;
   }
   static constexpr Real6 FromWord(std::uint64_t w) {
     Real6 r;
-    for (auto& b : r.bytes) {
-      b = static_cast<std::uint8_t>(w & 0xFF);
-      w >>= 8;
+    if (std::is_constant_evaluated()) {
+      for (auto& b : r.bytes) {
+        b = static_cast<std::uint8_t>(w & 0xFF);
+        w >>= 8;
+      }
+    } else {
+      std::memcpy(r.bytes.data(), &w, real6::kSizeBytes);
     }
     return r;
   }
