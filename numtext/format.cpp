@@ -166,12 +166,14 @@ bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t&
   return true;
 }
 
-Decimal ToDecimal(long double magnitude, std::uint64_t significand, int binary_exponent,
-                  bool exact_route) {
+Decimal ToDecimal(x87::Bits bits, bool exact_route) {
+  const std::uint64_t significand = bits.significand;
+  const int binary_exponent = bits.exponent_field() - x87::kExponentBias;
   int k = ((binary_exponent * kLog10Of2Numerator) >> kLog10Of2Shift) + 1;
   std::uint64_t working;  // D1 ... D18
   if (!exact_route || !WorkingDigitsExact(significand, binary_exponent, k, working))
-    working = WorkingDigitsStepwise(magnitude, k);
+    working = WorkingDigitsStepwise(
+        x87::FromBits(static_cast<std::uint16_t>(bits.exponent_field()), significand), k);
   std::uint64_t shown = working / 1000;  // D1 ... D15
   if ((working / 100) % 10 >= 5) {       // D16 decides, ties away
     if (++shown == kShownLimit) {
@@ -182,8 +184,7 @@ Decimal ToDecimal(long double magnitude, std::uint64_t significand, int binary_e
   return {shown, k};
 }
 
-std::size_t Format(long double value, char* out, bool exact_route) {
-  const x87::Bits bits = x87::ToBits(value);
+std::size_t Format(x87::Bits bits, char* out, bool exact_route) {
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
   if (field == x87::kExponentMask)
@@ -191,9 +192,7 @@ std::size_t Format(long double value, char* out, bool exact_route) {
   // An unnormal (integer bit clear) is an invalid operand to the unit.
   if ((bits.significand & x87::kIntegerBit) == 0) return Copy(out, "NAN");
 
-  const long double magnitude = x87::FromBits(
-      static_cast<std::uint16_t>(bits.sign_exponent & x87::kExponentMask), bits.significand);
-  const Decimal d = ToDecimal(magnitude, bits.significand, field - x87::kExponentBias, exact_route);
+  const Decimal d = ToDecimal(bits, exact_route);
 
   char digit[kShownDigits];
   WriteShownDigits(d.digits, digit);
@@ -243,15 +242,12 @@ std::size_t Format(long double value, char* out, bool exact_route) {
 }  // namespace
 
 // The exact route where it applies: the same digits without the unit.
-std::size_t FormatNumber(long double value, char* out) noexcept { return Format(value, out, true); }
-
-std::size_t detail::FormatNumberStepwise(long double value, char* out) noexcept {
-  return Format(value, out, false);
+std::size_t detail::FormatBits(x87::Bits bits, char* out) noexcept {
+  return Format(bits, out, true);
 }
 
-std::string FormatNumber(long double value) {
-  char buffer[kMaxFormattedLength];
-  return std::string(buffer, FormatNumber(value, buffer));
+std::size_t detail::FormatNumberStepwise(long double value, char* out) noexcept {
+  return Format(x87::ToBits(value), out, false);
 }
 
 }  // namespace quelvan
