@@ -5,6 +5,7 @@
 namespace quelvan {
 
 std::uint16_t fp::detail::g_fault_policy = x87::kStartupControlWord;
+std::uint32_t fp::detail::g_reset_count = 0;
 
 namespace {
 
@@ -23,6 +24,7 @@ static_assert(sizeof(X87Environment) == 28);
 // so emptying it here cannot take a live value away.
 __attribute__((noinline)) void ResetFloatingPoint() {
   fp::detail::g_fault_policy = x87::kStartupControlWord;
+  ++fp::detail::g_reset_count;
   const std::uint16_t cw = x87::kHardwareControlWord;
   asm volatile("fninit\n\tfldcw %0" : : "m"(cw));
 }

@@ -26,6 +26,9 @@ namespace detail {
 // checks, so that no call separates an operation from its check: a call
 // would make the compiler spill the unit's registers around it.
 extern std::uint16_t g_fault_policy;
+// Counts the calls of ResetFloatingPoint, so that a guard can tell that a
+// fault inside its computation reset the environment.
+extern std::uint32_t g_reset_count;
 }  // namespace detail
 
 // The control word the program's arithmetic is defined by; its low six bits
@@ -77,16 +80,19 @@ inline long double Sqrt(long double a) {
 // Keeps the caller's status flags across a computation whose own masked
 // flags (inexact, underflow) are of no interest to it, and out of the fault
 // checks inside it. Cheap when the flags were clear on entry, the usual case:
-// one fnclex on the way out.
+// one fnclex on the way out. When a fault inside reset the environment, the
+// start-up state it left stands: the guard restores nothing.
 class StatusFlagsGuard {
  public:
   // Starts with clear flags, so the checks inside see only their own faults.
-  StatusFlagsGuard() : saved_(x87::StatusWord() & kFlagBits) {
+  StatusFlagsGuard()
+      : saved_(x87::StatusWord() & kFlagBits), resets_(detail::g_reset_count) {
     if (saved_ != 0) x87::ClearExceptions();
   }
   StatusFlagsGuard(const StatusFlagsGuard&) = delete;
   StatusFlagsGuard& operator=(const StatusFlagsGuard&) = delete;
   ~StatusFlagsGuard() {
+    if (resets_ != detail::g_reset_count) return;
     if (saved_ == 0)
       x87::ClearExceptions();
     else
@@ -98,6 +104,7 @@ class StatusFlagsGuard {
  private:
   static void RestoreFlags(std::uint16_t flags);
   std::uint16_t saved_;
+  std::uint32_t resets_;
 };
 
 // Runs a computation under settings of its own, every fault masked, and hands
