@@ -1,0 +1,91 @@
+// FormatNumber on any 10-byte extended pattern, and on the six-byte value
+// of its first six bytes, under any decimal mark that is not a digit, "-" or
+// "E", from any caller environment (header: fuzz_support.h). Invariants:
+// - the environment and DecimalMark are as before;
+// - the text follows the result grammar, at most 23 bytes, at most 21 for a
+//   six-byte value, and is the same from the start-up environment and by the
+//   stepwise definition;
+// - the text of a six-byte value reads back (ParseNumber) and stores
+//   (ToReal6) as the same six bytes.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "calc/errors.h"
+#include "calc/real6.h"
+#include "fuzz_support.h"
+#include "numtext/format.h"
+#include "numtext/parse.h"
+
+namespace {
+
+using namespace quelvan;
+using quelvan::fuzz::Fail;
+
+std::string Hex(const std::uint8_t* p, std::size_t n) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += {digits[p[i] >> 4], digits[p[i] & 15]};
+  return s;
+}
+
+void Check(long double x, const fuzz::Header& header, bool six_byte, const std::string& what) {
+  fuzz::SetCallerEnvironment(header, false);
+  const fuzz::Environment before = fuzz::CurrentEnvironment();
+  char buffer[kMaxFormattedLength + 8];
+  std::memset(buffer, '#', sizeof buffer);
+  const std::size_t n = FormatNumber(x, buffer);
+  fuzz::ExpectEnvironment(before, "FormatNumber changed the environment");
+  for (std::size_t i = n; i < sizeof buffer; ++i)
+    if (buffer[i] != '#') Fail("wrote past its text", what);
+  const std::string text(buffer, n);
+
+  if (n > kMaxFormattedLength || (six_byte && n > 21)) Fail("text too long", text + " " + what);
+  if (const char* why = fuzz::BreaksResultGrammar(text, header.mark))
+    Fail(why, text + " " + what);
+
+  ResetFloatingPoint();
+  detail::SetDecimalMark(header.mark);
+  if (FormatNumber(x) != text) Fail("text depends on the caller's environment", what);
+  char stepwise[kMaxFormattedLength];
+  if (std::string(stepwise, detail::FormatNumberStepwise(x, stepwise)) != text)
+    Fail("exact route differs from the stepwise definition", text + " " + what);
+
+  if (six_byte) {
+    const Real6 r = ToReal6(x);
+    try {
+      if (!(ToReal6(ParseNumber(text)) == r)) Fail("result text reads back differently", text + " " + what);
+    } catch (const Exception& e) {
+      Fail("result text does not read back", text + " " + what);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetFloatingPoint();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Header header = fuzz::ReadHeader(data, size);
+  if (fuzz::IsDigit(header.mark) || header.mark == '-' || header.mark == 'E') header.mark = '.';
+  std::uint8_t pattern[x87::kValueBytes] = {};
+  const std::string_view body = fuzz::Body(data, size);
+  std::memcpy(pattern, body.data(), body.size() < sizeof pattern ? body.size() : sizeof pattern);
+  const std::string what = Hex(pattern, sizeof pattern);
+
+  // Any pattern: unnormals, pseudo-denormals and the rest included.
+  unsigned char raw[sizeof(long double)] = {};
+  std::memcpy(raw, pattern, sizeof pattern);
+  long double x;
+  std::memcpy(&x, raw, sizeof x);
+  Check(x, header, false, what);
+
+  // The six-byte value of the first six bytes.
+  Real6 r;
+  std::memcpy(r.bytes.data(), pattern, r.bytes.size());
+  Check(FromReal6(r), header, true, "r6 " + Hex(pattern, r.bytes.size()));
+  return 0;
+}
