@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fuzz::IsDigit(header.mark) || header.mark == '-' || header.mark == 'E') header.mark = '.';
   std::uint8_t pattern[x87::kValueBytes] = {};
   const std::string_view body = fuzz::Body(data, size);
-  std::memcpy(pattern, body.data(), body.size() < sizeof pattern ? body.size() : sizeof pattern);
+  if (!body.empty())
+    std::memcpy(pattern, body.data(), body.size() < sizeof pattern ? body.size() : sizeof pattern);
   const std::string what = Hex(pattern, sizeof pattern);
 
   // Any pattern: unnormals, pseudo-denormals and the rest included.
