@@ -69,19 +69,26 @@ sleep 0.5
 
 "$checker" "$window" "$outdir/screenshot.png" || fail "pixel checks"
 
-# Centred on the screen from its outer size, frame included.
-extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-set -- $extents
-[ $# -eq 4 ] || fail "no frame extents"
-frame_left=$1 frame_right=$2 frame_top=$3 frame_bottom=$4
-client_x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-client_y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
-outer_width=$((234 + frame_left + frame_right))
-outer_height=$((214 + frame_top + frame_bottom))
-expected_x=$(((screen_width - outer_width) / 2 + frame_left))
-expected_y=$(((screen_height - outer_height) / 2 + frame_top))
-echo "client at $client_x,$client_y; centred: $expected_x,$expected_y (frame $extents)"
-[ "$client_x" = "$expected_x" ] && [ "$client_y" = "$expected_y" ] || fail "not centred"
+# Centred on the screen from its outer size, frame included (the window may
+# still be taking its place when the frame arrives).
+centred() {
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  set -- $extents
+  [ $# -eq 4 ] || return 1
+  client_x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+  client_y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+  expected_x=$(((screen_width - (234 + $1 + $2)) / 2 + $1))
+  expected_y=$(((screen_height - (214 + $3 + $4)) / 2 + $3))
+  echo "client at $client_x,$client_y; centred: $expected_x,$expected_y (frame $extents)"
+  [ "$client_x" = "$expected_x" ] && [ "$client_y" = "$expected_y" ]
+}
+tries=0
+until centred >"$work/centred"; do
+  tries=$((tries + 1))
+  [ "$tries" -ge 50 ] && fail "not centred: $(cat "$work/centred")"
+  sleep 0.1
+done
+cat "$work/centred"
 
 # The worked example from the keyboard; Tab into the result box selects it,
 # Ctrl+C copies it.
