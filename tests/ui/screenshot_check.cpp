@@ -23,7 +23,7 @@ constexpr QColor kSilver(192, 192, 192);
 // Panel1 at 8, 8, 217 x 57: one pixel on each edge, and one inside.
 constexpr QPoint kPanelTop(8 + 100, 8), kPanelLeft(8, 8 + 30);
 constexpr QPoint kPanelBottom(8 + 100, 8 + 56), kPanelRight(8 + 216, 8 + 30);
-constexpr QPoint kPanelInside(8 + 100, 8 + 50);
+constexpr QPoint kPanelInside(8 + 100, 8 + 54);  // below the banner lines
 constexpr QPoint kWindowFace(3, 3);
 
 int failures = 0;
