@@ -269,8 +269,9 @@ void TForm1::ScaleLayout(const LayoutMetrics* metrics) {
 
   QSize client = kDesignClientSize;
   if (zero_height != kDesignZeroHeight) {
-    for (QWidget* control : findChildren<QWidget*>())
-      control->setGeometry(ScaleRect(control->geometry(), zero_height, kDesignZeroHeight));
+    for (QWidget* parent : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1)})
+      for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setGeometry(ScaleRect(control->geometry(), zero_height, kDesignZeroHeight));
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) edit->resize(edit->width(), edit_height);
     for (QWidget* own_font : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
                               static_cast<QWidget*>(Button3)}) {
