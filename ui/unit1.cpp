@@ -390,5 +390,9 @@ void TForm1::PlaceOnScreen() {
   centred_frame_ = FrameMargins();
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return;
-  move(quelvan::ui::CentredPosition(primary->geometry(), size().grownBy(centred_frame_)));
+  // The client's place inside the centred frame: Qt's own idea of the frame
+  // may lag behind the window's.
+  const QPoint frame_corner =
+      quelvan::ui::CentredPosition(primary->geometry(), size().grownBy(centred_frame_));
+  setGeometry(QRect(frame_corner + QPoint(centred_frame_.left(), centred_frame_.top()), size()));
 }

@@ -33,6 +33,9 @@ stop() {
 trap stop EXIT
 fail() {
   echo "FAILED: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+  done
   exit 1
 }
 # Polls a command up to about ten seconds.
@@ -49,9 +52,11 @@ wait_for() {
 Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# The number arrives with a newline once the server listens.
+wait_for grep -q '^[0-9][0-9]*$' "$work/display" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
+wait_for xprop -root || fail "no connection to $DISPLAY"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
