@@ -67,8 +67,12 @@ wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quelvan$' | head -n 1)
-[ -n "$window" ] || fail "no window titled Quelvan: $(cat "$work/program.log")"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quelvan$' | head -n 1)
+if [ -z "$window" ]; then
+  kill -0 "$app_pid" 2>/dev/null || echo "the program has ended" >&2
+  xwininfo -root -tree >&2
+  fail "no window titled Quelvan"
+fi
 wait_for sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "window not activated"
 sleep 0.5
 
