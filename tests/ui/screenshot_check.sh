@@ -62,8 +62,7 @@ export QT_QPA_PLATFORM=xcb
 
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "openbox did not start"
+"$checker" --wait-for-wm || fail "openbox did not start"
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
