@@ -66,7 +66,14 @@ wm_pid=$!
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quelvan$' | head -n 1)
+# Searched afresh each time: a search fails when a window vanishes under it.
+window=""
+tries=0
+while [ -z "$window" ] && [ "$tries" -lt 300 ]; do
+  window=$(xdotool search --onlyvisible --name '^Quelvan$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] || sleep 0.1
+  tries=$((tries + 1))
+done
 if [ -z "$window" ]; then
   kill -0 "$app_pid" 2>/dev/null || echo "the program has ended" >&2
   xwininfo -root -tree >&2
