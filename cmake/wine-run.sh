@@ -19,21 +19,31 @@ unset DISPLAY WAYLAND_DISPLAY
 wine=${QUELVAN_WINE:-/usr/lib/wine/wine64}
 wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
 
-# The registry files appear once the first wineserver has written them.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  parent=$(dirname "$WINEPREFIX")
-  mkdir -p -m 700 "$parent"
-  (
-    flock 9
+# Seconds the server stays after the last program: ctest's next test reuses
+# it, and with it Wine's background processes.
+linger=10
+
+parent=$(dirname "$WINEPREFIX")
+mkdir -p -m 700 "$parent"
+(
+  flock 9
+  # The registry files appear once the first server has written them.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    "$wineserver" --wait 9>&-
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      "$wine" wineboot --init >/dev/null 2>&1 || true
-      "$wineserver" --wait
-      if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
-        exit 1
-      fi
+      echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
+      exit 1
     fi
-  ) 9>"$WINEPREFIX.lock"
-fi
+  fi
+  # Wine's background processes (services.exe, winedevice.exe, ...) start
+  # with the first program of a server session and keep its standard
+  # streams open; ctest and CMake's test discovery would wait for them. So
+  # each session starts here, with a program that has no streams. The
+  # server only starts when none runs (status 0).
+  if "$wineserver" -p"$linger" </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
 
 exec "$wine" "$@"
