@@ -66,6 +66,17 @@ sed 's/$/\r/' "$work/lf.txt" >"$work/crlf.txt"
 same_batch lf "$work/lf.txt"
 same_batch crlf "$work/crlf.txt"
 cmp "$work/lf.linux" "$work/crlf.windows" || { echo "CRLF input gives other output than LF" >&2; exit 1; }
+# With the comma of a German system (Windows: the system locale, Linux: the
+# numeric locale, both from LANG).
+mkdir "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8"
+sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
+(
+  unset LC_ALL LC_NUMERIC
+  export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
+  same_batch comma "$work/comma.txt"
+)
+grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
 
 # The one-calculation form: standard output, standard error, exit status.
 for args in "30 50 40" "0 50 40" "abc 50 40" "30 -50 40" "1E39 50 40" "--help" "1 2"; do
