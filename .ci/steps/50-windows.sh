@@ -1,6 +1,7 @@
 # The Windows cross build (MinGW-w64) and its tests under Wine, in a fresh
-# Wine prefix; then quelvan-calc.exe against the Linux build on the same
-# batch input, LF and CRLF: the output must be the same bytes.
+# Wine prefix in a temporary folder; then quelvan-calc.exe against the Linux
+# build on the same batch input (LF, CRLF, German comma) and the same
+# arguments: the output must be the same bytes, the exit status the same.
 set -eu
 scripts/install-deps windows
 build=build/windows
