@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <new>
 #include <vector>
