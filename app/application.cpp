@@ -10,8 +10,11 @@
 #include "app/platform_events.h"
 #include "app/shutdown.h"
 #include "numtext/decimal_mark.h"
+#include "ui/icon.h"
 
 namespace quelvan::app {
+
+QIcon ApplicationIcon() { return ui::MainIcon(); }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setQuitOnLastWindowClosed(false);  // only the main window's close ends the loop

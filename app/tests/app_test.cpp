@@ -27,6 +27,8 @@
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
+#include "ui/guard.h"
+#include "ui/unit1.h"
 
 namespace quelvan::app::test {
 namespace {
@@ -70,6 +72,14 @@ struct TestForm : TwoEdits {
 // Errors raised from a known place.
 [[noreturn]] __attribute__((noinline)) void RaiseConvertError() {
   throw EConvertError("'abc' は浮動小数点数ではありません");
+}
+
+// The resident memory of this process, KiB.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
 
 // The load address of this program, as the system's map of it shows.
@@ -331,6 +341,34 @@ class AppTest : public QObject {
     QCOMPARE(text, QStringLiteral("escaped."));
   }
 
+  // The real window: every failed click shows exactly one box, the earlier
+  // result stays, and the program goes on; memory stays flat (printed).
+  void ThousandsOfFailingCalculationsEachShowOneBox() {
+    constexpr int kWarmUp = 100, kRuns = 3000;
+    TForm1 form(nullptr);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Edit1->setText(QStringLiteral("30"));
+    form.Edit2->setText(QStringLiteral("50"));
+    form.Edit3->setText(QStringLiteral("40"));
+    form.Button1->click();
+    QCOMPARE(form.Edit4->text(), QStringLiteral("25.4163690552232"));
+    form.Edit1->setText(QStringLiteral("abc"));
+    QString text;
+    watch_.Expect([&](QWidget* box) { text = static_cast<ErrorBox*>(box)->Text(); });
+    for (int i = 0; i < kWarmUp; ++i) form.Button1->click();
+    const long before = ResidentKiB();
+    for (int i = 0; i < kRuns; ++i) form.Button1->click();
+    const long after = ResidentKiB();
+    QCOMPARE(watch_.Seen(), kWarmUp + kRuns);
+    QCOMPARE(text, QStringLiteral("'abc' は浮動小数点数ではありません."));
+    QCOMPARE(form.Edit4->text(), QStringLiteral("25.4163690552232"));
+    QVERIFY(form.isVisible());
+    qInfo("resident memory over %d failing calculations: %ld KiB before, %ld KiB after", kRuns,
+          before, after);
+  }
+
   // ---- Settings change -------------------------------------------------
   void LocaleChangeRereadsTheDecimalMark() {
     QTemporaryDir dir;
@@ -426,6 +464,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   quelvan::app::Application app(argc, argv);
   app.SetTitle(QStringLiteral("Quelvan"));
+  quelvan::ui::SetErrorReport(&quelvan::app::ReportError);
   quelvan::app::test::AppTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,15 +16,11 @@ class BoxWatch : public QObject {
  public:
   using Inspect = std::function<void(QWidget* box)>;
 
-  BoxWatch() {
-    timer_.setInterval(kPollMs);
-    connect(&timer_, &QTimer::timeout, this, &BoxWatch::Poll);
-    timer_.start();
-  }
+  BoxWatch() { qApp->installEventFilter(this); }
+  ~BoxWatch() override { qApp->removeEventFilter(this); }
 
   // The next boxes are expected: each is passed to `inspect`, then closed.
   void Expect(Inspect inspect) { inspect_ = std::move(inspect); }
-  void Forbid() { inspect_ = nullptr; }
 
   int Seen() const { return seen_; }
   int Unexpected() const { return unexpected_; }
@@ -32,23 +29,30 @@ class BoxWatch : public QObject {
     inspect_ = nullptr;
   }
 
- private:
-  static constexpr int kPollMs = 5;
+ protected:
+  // A modal window being shown: dealt with as soon as its modal loop runs.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow() && widget->windowModality() != Qt::NonModal) {
+        QPointer<QWidget> box = widget;
+        QTimer::singleShot(0, this, [this, box] { Handle(box); });
+      }
+    }
+    return false;
+  }
 
-  void Poll() {
-    QWidget* box = QApplication::activeModalWidget();
-    if (box == nullptr || box == last_) return;
-    last_ = box;
+ private:
+  void Handle(QPointer<QWidget> box) {
+    if (!box || !box->isVisible()) return;
     ++seen_;
     if (inspect_)
       inspect_(box);
     else
       ++unexpected_;
-    if (box->isVisible()) box->close();
+    if (box && box->isVisible()) box->close();
   }
 
-  QTimer timer_;
-  QPointer<QWidget> last_;
   Inspect inspect_;
   int seen_ = 0;
   int unexpected_ = 0;
