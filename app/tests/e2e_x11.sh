@@ -3,7 +3,8 @@
 # driven by real key and mouse events (xdotool), read as a user reads it (Tab
 # to the result box, Ctrl+C, the clipboard via xclip). Checks the title and
 # icon, the worked example by Enter and by a click on "計算", "Error",
-# the error box for "abc", "CE", minimise and restore, every way out with exit
+# the error box for "abc", "CE", minimise and restore, every way out (Exit,
+# Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
 # code 0, no CPU use while idle, and the end without a display.
 #
 # Usage: e2e_x11.sh QUELVAN
@@ -194,6 +195,9 @@ wait_exit "Exit"
 start && { key Tab Tab Tab Tab Tab; key Return; wait_exit "Enter on Exit"; }
 
 start && { key alt+F4; wait_exit "Alt+F4"; }
+
+# The window menu (openbox: Alt+Space), item "_Close".
+start && { key alt+space; pause 0.3; key c; wait_exit "the window menu's Close"; }
 
 if start; then
   frame=$(xwininfo -id "$main" -tree | awk '/Parent window id/ { print $4 }')
