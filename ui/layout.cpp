@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,8 +46,11 @@ void ResizeLabelToText(QLabel* label) { ResizeLabel(label, TextExtent(label)); }
 void UnclipLabel(QLabel* label) {
   const QSize extent = TextExtent(label);
   const QSize size = label->size();
-  if (extent.width() > size.width() || extent.height() > size.height())
-    ResizeLabel(label, size.expandedTo(extent));
+  if (extent.width() <= size.width() && extent.height() <= size.height()) return;
+  ResizeLabel(label, size.expandedTo(extent));
+  // An opaque label would paint over its parent's frame (the panel's bevel).
+  if (const QWidget* parent = label->parentWidget())
+    label->setGeometry(label->geometry() & parent->contentsRect());
 }
 
 }  // namespace quelvan::ui

@@ -30,7 +30,9 @@ void ResizeLabelToText(QLabel* label);
 
 // A label whose text is larger than its rectangle in the face in use grows
 // to the extent of its text, keeping its left (right-aligned: right) edge,
-// so that no caption is clipped. A label its text fits keeps its rectangle.
+// so that no caption is clipped, but no further than its parent's contents
+// (a panel's bevel stays visible). A label its text fits keeps its
+// rectangle.
 void UnclipLabel(QLabel* label);
 
 }  // namespace quelvan::ui

@@ -269,8 +269,9 @@ void TForm1::ScaleLayout(const LayoutMetrics* metrics) {
 
   QSize client = kDesignClientSize;
   if (zero_height != kDesignZeroHeight) {
-    for (QWidget* control : findChildren<QWidget*>())
-      control->setGeometry(ScaleRect(control->geometry(), zero_height, kDesignZeroHeight));
+    for (QWidget* parent : {static_cast<QWidget*>(this), static_cast<QWidget*>(Panel1)})
+      for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setGeometry(ScaleRect(control->geometry(), zero_height, kDesignZeroHeight));
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) edit->resize(edit->width(), edit_height);
     for (QWidget* own_font : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
                               static_cast<QWidget*>(Button3)}) {
@@ -389,5 +390,9 @@ void TForm1::PlaceOnScreen() {
   centred_frame_ = FrameMargins();
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return;
-  move(quelvan::ui::CentredPosition(primary->geometry(), size().grownBy(centred_frame_)));
+  // The client's place inside the centred frame: Qt's own idea of the frame
+  // may lag behind the window's.
+  const QPoint frame_corner =
+      quelvan::ui::CentredPosition(primary->geometry(), size().grownBy(centred_frame_));
+  setGeometry(QRect(frame_corner + QPoint(centred_frame_.left(), centred_frame_.top()), size()));
 }

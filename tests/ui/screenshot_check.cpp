@@ -7,11 +7,18 @@
 // either way), 2 on bad arguments.
 //   screenshot_check --screen OUT.png
 // Only saves the whole screen.
+//   screenshot_check --wait-for-wm
+// Waits until the window manager frames a window of its own: a manager
+// still starting up may drop the windows mapped meanwhile.
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -23,7 +30,7 @@ constexpr QColor kSilver(192, 192, 192);
 // Panel1 at 8, 8, 217 x 57: one pixel on each edge, and one inside.
 constexpr QPoint kPanelTop(8 + 100, 8), kPanelLeft(8, 8 + 30);
 constexpr QPoint kPanelBottom(8 + 100, 8 + 56), kPanelRight(8 + 216, 8 + 30);
-constexpr QPoint kPanelInside(8 + 100, 8 + 50);
+constexpr QPoint kPanelInside(8 + 100, 8 + 54);  // below the banner lines
 constexpr QPoint kWindowFace(3, 3);
 
 int failures = 0;
@@ -35,10 +42,35 @@ void Check(bool holds, const char* what) {
 
 int Lightness(const QImage& image, QPoint at) { return image.pixelColor(at).lightness(); }
 
+// Shows a small window until the manager frames it, showing it afresh each
+// second (a dropped map request is not repeated), for at most ten seconds.
+bool WaitForWindowManager() {
+  constexpr int kAttempts = 10;
+  constexpr int kAttemptMilliseconds = 1000;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    QWindow probe;
+    probe.resize(16, 16);
+    probe.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kAttemptMilliseconds) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      if (!probe.frameMargins().isNull()) {
+        std::printf("window manager ready (attempt %d, %lld ms)\n", attempt + 1,
+                    static_cast<long long>(clock.elapsed()));
+        return true;
+      }
+      QThread::msleep(20);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
+  if (argc == 2 && QByteArray(argv[1]) == "--wait-for-wm") return WaitForWindowManager() ? 0 : 1;
   if (argc != 3) {
     std::fprintf(stderr, "usage: screenshot_check WINDOW-ID OUT.png\n");
     return 2;

@@ -33,6 +33,9 @@ stop() {
 trap stop EXIT
 fail() {
   echo "FAILED: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+  done
   exit 1
 }
 # Polls a command up to about ten seconds.
@@ -49,21 +52,26 @@ wait_for() {
 Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# The number arrives with a newline once the server listens.
+wait_for grep -q '^[0-9][0-9]*$' "$work/display" || fail "Xvfb did not start"
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
+wait_for xprop -root || fail "no connection to $DISPLAY"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "openbox did not start"
+"$checker" --wait-for-wm || fail "openbox did not start"
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quelvan$' | head -n 1)
-[ -n "$window" ] || fail "no window titled Quelvan: $(cat "$work/program.log")"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quelvan$' | head -n 1)
+if [ -z "$window" ]; then
+  kill -0 "$app_pid" 2>/dev/null || echo "the program has ended" >&2
+  xwininfo -root -tree >&2
+  fail "no window titled Quelvan"
+fi
 wait_for sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]" || fail "window not activated"
 sleep 0.5
 

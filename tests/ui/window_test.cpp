@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -96,9 +97,18 @@ class WindowTest : public QObject {
     QCOMPARE(form.font().pixelSize(), 12);
     QCOMPARE(QFontMetrics(form.font()).size(Qt::TextSingleLine, QStringLiteral("0")).height(), 12);
     QCOMPARE(form.size(), kDesignClient);
-    for (const DesignRect& design : kDesign)
-      QVERIFY2(fixture_.Control(QLatin1String(design.name))->geometry() == design.rect,
-               design.name);
+    for (const DesignRect& design : kDesign) {
+      QWidget* control = fixture_.Control(QLatin1String(design.name));
+      QRect expected = design.rect;
+      // The contact lines are build settings; a long one takes its extent,
+      // within the panel's bevel.
+      auto* label = qobject_cast<QLabel*>(control);
+      if (label == form.Label6 || label == form.Label11) {
+        expected.setWidth(std::max(expected.width(), TextExtent(label).width()));
+        expected &= form.Panel1->contentsRect();
+      }
+      QVERIFY2(control->geometry() == expected, design.name);
+    }
     for (QLabel* label : {form.Label5, form.Label6, form.Label11})
       QCOMPARE(label->parentWidget(), form.Panel1);
     QVERIFY(form.Label2->alignment() & Qt::AlignRight);
@@ -116,7 +126,7 @@ class WindowTest : public QObject {
     QCOMPARE(PixelAt(form.Panel1, QPoint(0, 30)), form.palette().color(QPalette::Dark).rgb());
     QCOMPARE(PixelAt(form.Panel1, QPoint(100, 56)), form.palette().color(QPalette::Light).rgb());
     QCOMPARE(PixelAt(form.Panel1, QPoint(216, 30)), form.palette().color(QPalette::Light).rgb());
-    QCOMPARE(PixelAt(form.Panel1, QPoint(100, 50)), face.rgb());
+    QCOMPARE(PixelAt(form.Panel1, QPoint(100, 54)), face.rgb());  // below the lines
     QCOMPARE(PixelAt(&form, QPoint(2, 2)), face.rgb());
   }
 
@@ -169,38 +179,40 @@ class WindowTest : public QObject {
   }
 
   // Labels keep their rectangle while the text fits; a caption the face
-  // draws wider grows to its text, from the edge it is aligned to.
+  // draws wider grows to its text (97 pixels in Mona) from the edge it is
+  // aligned to, but stays inside its parent's frame (inner 1 ... 149).
   void unclipLabel_data() {
     QTest::addColumn<int>("alignment");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("grows");
-    QTest::newRow("left-aligned, fits") << int{Qt::AlignLeft} << 200 << false;
-    QTest::newRow("left-aligned, clipped") << int{Qt::AlignLeft} << 20 << true;
-    QTest::newRow("right-aligned, clipped") << int{Qt::AlignRight} << 20 << true;
+    QTest::addColumn<QRect>("before");
+    QTest::addColumn<QRect>("after");
+    const int left = Qt::AlignLeft, right = Qt::AlignRight;
+    QTest::newRow("fits") << left << QRect(10, 10, 120, 12) << QRect(10, 10, 120, 12);
+    QTest::newRow("left-aligned, clipped") << left << QRect(10, 10, 20, 12) << QRect(10, 10, 97, 12);
+    QTest::newRow("right-aligned, clipped") << right << QRect(100, 10, 40, 12)
+                                            << QRect(43, 10, 97, 12);
+    QTest::newRow("left-aligned, up to the frame") << left << QRect(100, 10, 20, 12)
+                                                   << QRect(100, 10, 49, 12);
+    QTest::newRow("right-aligned, up to the frame") << right << QRect(20, 10, 40, 12)
+                                                    << QRect(1, 10, 59, 12);
   }
   void unclipLabel() {
     QFETCH(int, alignment);
-    QFETCH(int, width);
-    QFETCH(bool, grows);
+    QFETCH(QRect, before);
+    QFETCH(QRect, after);
     fixture_.Open();
-    QLabel label(QString::fromUtf8("エンクロージャ容積"));
+    QFrame parent;
+    parent.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    parent.setLineWidth(1);
+    parent.setGeometry(0, 0, 150, 40);
+    QLabel label(QString::fromUtf8("エンクロージャ容積"), &parent);
     label.setFont(fixture_.Form().font());
+    QCOMPARE(TextExtent(&label), QSize(97, 12));
     label.setAlignment(Qt::Alignment(alignment) | Qt::AlignTop);
-    const QRect before(50, 30, width, 12);
     label.setGeometry(before);
     UnclipLabel(&label);
-    const QRect after = label.geometry();
-    if (!grows) {
-      QCOMPARE(after, before);
-      return;
-    }
-    QCOMPARE(after.width(), TextExtent(&label).width());
-    QVERIFY(after.width() > width);
-    if (alignment == Qt::AlignRight)
-      QCOMPARE(after.x() + after.width(), before.x() + before.width());
-    else
-      QCOMPARE(after.x(), before.x());
+    QCOMPARE(label.geometry(), after);
   }
+
   void mulDiv_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("numerator");
