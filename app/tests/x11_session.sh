@@ -31,7 +31,9 @@ x11_start() {
   openbox --sm-disable >"$x11_session_dir/openbox.log" 2>&1 &
   x11_wm_pid=$!
   i=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  # openbox names its theme on the root window late in its start-up; a
+  # window mapped before it manages windows would go unframed.
+  until xprop -root _OB_THEME 2>/dev/null | grep -q '= "'; do
     i=$((i + 1))
     if [ $i -gt 100 ] || ! kill -0 "$x11_wm_pid" 2>/dev/null; then
       echo "x11_session: openbox did not start" >&2
@@ -40,6 +42,7 @@ x11_start() {
     fi
     sleep 0.1
   done
+  sleep 0.3
 }
 
 x11_stop() {
