@@ -65,11 +65,15 @@ inline long double Sqrt(long double a) {
 }
 
 // Keeps the caller's status flags across a computation whose own masked
-// flags (inexact, underflow) are of no interest to it. Cheap when the flags
-// were clear on entry, the usual case: one fnclex on the way out.
+// flags (inexact, underflow) are of no interest to it, and out of the fault
+// checks inside it. Cheap when the flags were clear on entry, the usual case:
+// one fnclex on the way out.
 class StatusFlagsGuard {
  public:
-  StatusFlagsGuard() : saved_(x87::StatusWord() & kFlagBits) {}
+  // Starts with clear flags, so the checks inside see only their own faults.
+  StatusFlagsGuard() : saved_(x87::StatusWord() & kFlagBits) {
+    if (saved_ != 0) x87::ClearExceptions();
+  }
   StatusFlagsGuard(const StatusFlagsGuard&) = delete;
   StatusFlagsGuard& operator=(const StatusFlagsGuard&) = delete;
   ~StatusFlagsGuard() {

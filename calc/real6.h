@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace quelvan {
 
@@ -56,6 +57,7 @@ struct Real6 {
 };
 
 static_assert(sizeof(Real6) == 6);
+static_assert(std::is_trivially_copyable_v<Real6>);
 static_assert(alignof(Real6) == 1);
 
 // Narrows an extended value to six bytes: the significand rounded to 40 bits,

@@ -98,6 +98,8 @@ inline constexpr std::uint16_t kPrecision64 = 0x0300;
 inline constexpr std::uint16_t kRoundingMask = 0x0C00;
 inline constexpr std::uint16_t kRoundNearest = 0x0000;
 inline constexpr std::uint16_t kInfinityControl = 0x1000;
+// Bit 6 is reserved and always reads as one.
+inline constexpr std::uint16_t kReservedOne = 0x0040;
 // The fields that decide what an arithmetic result is.
 inline constexpr std::uint16_t kArithmeticFields = kPrecisionMask | kRoundingMask;
 
@@ -112,8 +114,9 @@ static_assert((kStartupControlWord & kAllExceptions) ==
 // every fault masked. Faults are detected from the status word after each
 // checked operation, never by a hardware trap, so code that does not expect
 // a trap (the C library, the window toolkit) can share the thread safely.
-inline constexpr std::uint16_t kHardwareControlWord = kStartupControlWord | kAllExceptions;
-static_assert(kHardwareControlWord == 0x133F);
+inline constexpr std::uint16_t kHardwareControlWord =
+    kStartupControlWord | kAllExceptions | kReservedOne;
+static_assert(kHardwareControlWord == 0x137F);
 
 inline std::uint16_t ControlWord() {
   std::uint16_t cw;

@@ -25,18 +25,10 @@ static_assert(kLog10Of2Numerator * 1.0 / (1 << kLog10Of2Shift) < 0.30103);
 constexpr int kPlainMinExponent = -3;  // 0.0001 = 0.1E-3
 constexpr int kPlainMaxExponent = 15;  // below 10^15
 
-// |x| * 10^n by up to three table factors, each rounded to nearest.
+// |x| * 10^n.
 long double ScaleByPowerOfTen(long double x, int n) {
   if (n == 0) return x;
-  const bool up = n > 0;
-  const unsigned a = static_cast<unsigned>(up ? n : -n);
-  const auto step = [up](long double v, long double p) {
-    return up ? x87::Mul(v, p) : x87::Div(v, p);
-  };
-  long double v = step(x, powers::kP1[a % powers::kP1Count]);
-  if (const unsigned j = (a / powers::kP2Step) % powers::kP2Count) v = step(v, powers::kP2[j]);
-  if (const unsigned k = a / powers::kP3Step) v = step(v, powers::kP3[k]);
-  return v;
+  return powers::ScaleByPowerOfTen(x, static_cast<std::uint64_t>(n > 0 ? n : -n), n > 0);
 }
 
 // The integer value of a non-negative integral extended value below 2^63.

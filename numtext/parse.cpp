@@ -24,6 +24,8 @@ constexpr std::int64_t kZeroScale = -5120;
 constexpr std::uint64_t kExactDigitLimit = (UINT64_MAX - 9) / 10;
 static_assert(kExactDigitLimit * 10 + 9 <= UINT64_MAX);
 
+constexpr long double kDigitValues[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
 // The exact extended value of an unsigned 64-bit integer.
 long double FromUnsigned(std::uint64_t m) {
   if (m == 0) return 0.0L;
@@ -96,25 +98,17 @@ long double DigitsValue(std::string_view whole, std::string_view fraction) {
         m = FromUnsigned(exact);
         extended = true;
       }
-      m = x87::Add(x87::Mul(m, powers::kP1[1]), powers::kP1[d]);
+      m = x87::Add(x87::Mul(m, powers::kP1[1]), kDigitValues[d]);
     }
   }
   return extended ? m : FromUnsigned(exact);
 }
 
-// V := M scaled by 10^n through at most three table factors.
+// V := M scaled by 10^n.
 long double Scale(long double m, std::int64_t n) {
   if (n == 0) return m;
   if (n <= kZeroScale) return 0.0L;
-  const bool up = n > 0;
-  const auto a = static_cast<std::uint64_t>(up ? n : -n);
-  const auto step = [up](long double v, long double p) {
-    return up ? x87::Mul(v, p) : x87::Div(v, p);
-  };
-  long double v = step(m, powers::kP1[a % powers::kP1Count]);
-  if (const auto j = (a / powers::kP2Step) % powers::kP2Count) v = step(v, powers::kP2[j]);
-  if (const auto k = a / powers::kP3Step) v = step(v, powers::kP3[k]);
-  return v;
+  return powers::ScaleByPowerOfTen(m, static_cast<std::uint64_t>(n > 0 ? n : -n), n > 0);
 }
 
 // The value of a scanned text; nothing when an extended step overflowed.

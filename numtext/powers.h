@@ -128,4 +128,17 @@ inline constexpr const std::array<long double, kP3Count>& kP3 = kTables.p3;
 
 static_assert(kP1[0] == 1.0L && kP1[1] == 10.0L && kP1[27] == 1e27L);
 
+// x * 10^a (up) or x / 10^a (down), a < 5120, as up to three operations, each
+// rounded by the unit: by kP1[a mod 32], then kP2[(a div 32) mod 16] and
+// kP3[a div 512] where those indices are not 0.
+inline long double ScaleByPowerOfTen(long double x, std::uint64_t a, bool up) {
+  const auto step = [up](long double v, long double p) {
+    return up ? x87::Mul(v, p) : x87::Div(v, p);
+  };
+  long double v = step(x, kP1[a % kP1Count]);
+  if (const auto j = (a / kP2Step) % kP2Count) v = step(v, kP2[j]);
+  if (const auto k = a / kP3Step) v = step(v, kP3[k]);
+  return v;
+}
+
 }  // namespace quelvan::powers

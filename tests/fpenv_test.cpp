@@ -1,1 +1,119 @@
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <typeinfo>
+
+#include "calc/errors.h"
+#include "calc/fpenv.h"
+#include "support/exact.h"
+
+namespace quelvan {
+namespace {
+
+using test::Ext;
+using test::Hex;
+
+class FloatingPoint : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFloatingPoint(); }
+  void TearDown() override { ResetFloatingPoint(); }
+
+  static void ExpectStartState() {
+    EXPECT_EQ(x87::ControlWord(), 0x137F) << "start-up precision and rounding, all masked";
+    EXPECT_EQ(fp::FaultPolicy(), 0x1332);
+    EXPECT_EQ(x87::StatusWord() & 0x7F, 0) << "no flag pending";
+  }
+};
+
+TEST_F(FloatingPoint, ResetLoadsTheStartUpSettings) {
+  x87::SetControlWord(0x0C7F);  // truncate, 24-bit precision
+  (void)x87::Div(1.0L, 0.0L);  // leaves a flag behind
+  ResetFloatingPoint();
+  ExpectStartState();
+}
+
+struct FaultCase {
+  const char* reason;
+  std::function<long double()> operation;
+  const std::type_info* kind;  // nullptr: no error
+  const char* message;
+};
+
+TEST_F(FloatingPoint, FaultsOfTheStartUpEnvironment) {
+  const long double big = 1e4000L, tiny = 1e-4000L;
+  const FaultCase cases[] = {
+      {"sqrt(-1)", [] { return fp::Sqrt(-1.0L); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
+      {"1 / 0", [] { return fp::Div(1.0L, 0.0L); }, &typeid(EZeroDivide), "0 による浮動小数点数除算"},
+      {"0 / 0", [] { return fp::Div(0.0L, 0.0L); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
+      {"inf - inf", [] { return fp::Sub(1e4932L * 10, 1e4932L * 10); }, &typeid(EInvalidOp),
+       "不正な浮動小数点数演算命令"},
+      {"1E4000 squared", [=] { return fp::Mul(big, big); }, &typeid(EOverflow), "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ"},
+      {"1E-4000 squared: silent underflow", [=] { return fp::Mul(tiny, tiny); }, nullptr, nullptr},
+      {"1 / 3: silent inexact", [] { return fp::Div(1.0L, 3.0L); }, nullptr, nullptr},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ResetFloatingPoint();
+    try {
+      (void)c.operation();
+      EXPECT_EQ(c.kind, nullptr) << "no error raised";
+    } catch (const EMathError& e) {
+      ASSERT_NE(c.kind, nullptr) << e.what();
+      EXPECT_EQ(typeid(e), *c.kind);
+      EXPECT_STREQ(e.what(), c.message);
+      ExpectStartState();  // reset before the error travels
+    }
+  }
+}
+
+struct ResultCase {
+  const char* reason;
+  long double result;
+  long double expected;
+};
+
+TEST_F(FloatingPoint, ResultsRoundToNearestEvenAt64Bits) {
+  const long double one = 1.0L, ulp_half = Ext(0x3FBF, 0x8000'0000'0000'0000);  // 2^-64
+  const ResultCase cases[] = {
+      {"1 + 2^-64 ties to even: 1", fp::Add(one, ulp_half), one},
+      {"1 + 3*2^-64 ties to even: 1 + 2^-62", fp::Add(one, fp::Mul(ulp_half, 3.0L)),
+       Ext(0x3FFF, 0x8000'0000'0000'0002)},
+      {"1 / 3", fp::Div(1.0L, 3.0L), Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB)},
+      {"operand order of Sub", fp::Sub(6.0L, 2.0L), 4.0L},
+      {"operand order of Div", fp::Div(6.0L, 2.0L), 3.0L},
+      {"1E-4000 squared underflows to zero", fp::Mul(1e-4000L, 1e-4000L), 0.0L},
+      {"sqrt(2)", fp::Sqrt(2.0L), Ext(0x3FFF, 0xB504'F333'F9DE'6484)},
+  };
+  for (const ResultCase& c : cases) EXPECT_EQ(Hex(c.result), Hex(c.expected)) << c.reason;
+}
+
+TEST_F(FloatingPoint, TheFlagGuardHandsBackTheCallersFlags) {
+  {
+    fp::StatusFlagsGuard guard;
+    (void)fp::Div(1.0L, 3.0L);  // inexact
+  }
+  EXPECT_EQ(x87::StatusWord() & 0x7F, 0);
+  (void)x87::Div(1.0L, 0.0L);  // the caller's own zero-divide flag
+  {
+    fp::StatusFlagsGuard guard;
+    EXPECT_NO_THROW((void)fp::Div(1.0L, 3.0L)) << "the caller's flag is not this division's";
+  }
+  EXPECT_EQ(x87::StatusWord() & 0x7F, x87::kZeroDivide);
+}
+
+TEST(ErrorFamily, KindsNamesAndMessages) {
+  const EConvertError convert("'x' は浮動小数点数ではありません");
+  const EOverflow overflow(kOverflowMessage);
+  const EAbort abort_error("");
+  EXPECT_STREQ(convert.KindName(), "EConvertError");
+  EXPECT_STREQ(overflow.KindName(), "EOverflow");
+  EXPECT_STREQ(abort_error.KindName(), "EAbort");
+  EXPECT_NE(dynamic_cast<const EMathError*>(static_cast<const Exception*>(&overflow)), nullptr);
+  EXPECT_EQ(dynamic_cast<const EMathError*>(static_cast<const Exception*>(&convert)), nullptr);
+  EXPECT_NE(dynamic_cast<const std::exception*>(&abort_error), nullptr);
+  EXPECT_STREQ(convert.what(), "'x' は浮動小数点数ではありません");
+  EXPECT_NE(convert.RaiseAddress(), nullptr);
+}
+
+}  // namespace
+}  // namespace quelvan
