@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 fail() { echo "60-package: $*" >&2; exit 1; }
 
 # A build tree from ./test is reused; the package needs the window program.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_GUI=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB)
@@ -28,7 +28,15 @@ done
 if dpkg-query -W -f='${Status}' quelvan 2>/dev/null | grep -q 'install ok installed'; then
   $sudo apt-get purge -y -qq quelvan
 fi
+installed=""
+purge_on_failure() {
+  if [ -n "$installed" ]; then
+    $sudo apt-get purge -y -qq quelvan >/dev/null 2>&1 || true
+  fi
+}
+trap purge_on_failure EXIT
 $sudo apt-get install -y -qq --no-install-recommends "$deb"
+installed=yes
 
 # The programs, from where the package put them.
 out=$(/usr/bin/quelvan-calc 30 50 40)
@@ -58,6 +66,7 @@ done
 # Removal leaves none of the package's files behind.
 files=$(dpkg-query -L quelvan | while read -r f; do [ -d "$f" ] || echo "$f"; done)
 $sudo apt-get purge -y -qq quelvan
+installed=""
 if dpkg-query -W -f='${Status}' quelvan 2>/dev/null | grep -q 'installed'; then
   fail "quelvan still installed after purge"
 fi
