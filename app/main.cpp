@@ -1,20 +1,9 @@
-#include <QApplication>
-
-#include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
-#include "ui/icon.h"
+// quelvan: the desktop calculator. The entry runs the start-up steps, the
+// message loop and the shutdown (app/startup.h).
+#include "app/startup.h"
+#include "ui/guard.h"
 #include "ui/unit1.h"
 
 int main(int argc, char** argv) {
-  quelvan::ResetFloatingPoint();
-  quelvan::RefreshDecimalMark();
-  QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Quelvan"));
-  QApplication::setWindowIcon(quelvan::ui::MainIcon());
-  Form1 = new TForm1(nullptr);
-  Form1->show();
-  const int code = QApplication::exec();
-  delete Form1;
-  Form1 = nullptr;
-  return code;
+  return quelvan::app::RunProgram(argc, argv, Form1, &quelvan::ui::SetErrorReport);
 }
