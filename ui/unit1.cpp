@@ -301,6 +301,9 @@ void TForm1::Button1Click() {
   const auto length = quelvan::CalculateDuctLength(volume, area, frequency);
   Edit4->setText(length ? QString::fromStdString(quelvan::FormatNumber(quelvan::FromReal6(*length)))
                         : QStringLiteral("Error"));
+  // A new text shows from its start, as a set text does in a native edit
+  // box: a result wider than the box keeps its leading digits in view.
+  Edit4->setCursorPosition(0);
 }
 
 void TForm1::Button2Click() { close(); }

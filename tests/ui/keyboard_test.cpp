@@ -151,6 +151,8 @@ class KeyboardTest : public QObject {
     QCOMPARE(form.Edit3->text(), QStringLiteral("40"));
     QCOMPARE(form.Edit4->text(), effect == QLatin1String("calculated") ? kWorkedResult
                                                                       : QStringLiteral("old"));
+    // The result is wider than the box: it shows from its first digit.
+    if (effect == QLatin1String("calculated")) QCOMPARE(form.Edit4->cursorPosition(), 0);
   }
 
   // A click gives the button the focus before its handler runs: the report
