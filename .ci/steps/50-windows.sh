@@ -1,0 +1,93 @@
+# The Windows cross build (MinGW-w64) and its tests under Wine, in a fresh
+# Wine prefix in a temporary folder; then quelvan-calc.exe against the Linux
+# build on the same batch input (LF, CRLF, German comma) and the same
+# arguments: the output must be the same bytes, the exit status the same.
+set -eu
+scripts/install-deps windows
+build=build/windows
+native=${QUELVAN_BUILD_DIR:-build/release}
+wine_run=cmake/wine-run.sh
+jobs=${QUELVAN_JOBS:-$(nproc)}
+
+work=$(mktemp -d)
+QUELVAN_WINEPREFIX=$work/prefix
+export QUELVAN_WINEPREFIX
+cleanup() {
+  WINEPREFIX=$QUELVAN_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "-- Wine prefix in $QUELVAN_WINEPREFIX"
+start=$(date +%s)
+$wine_run --version
+echo "-- created in $(($(date +%s) - start)) s"
+
+cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+cmake --build "$build" --parallel "$jobs"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+# Statically linked: the programs import only DLLs of Windows itself.
+for exe in "$build/cli/quelvan-calc.exe" "$build/tests/core_tests.exe"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u)
+  for dll in $dlls; do
+    case "$dll" in
+      KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll) ;;
+      *) echo "$exe imports $dll: not linked statically" >&2; exit 1 ;;
+    esac
+  done
+done
+
+# The Linux build of quelvan-calc, from ./test or built here.
+if [ ! -x "$native/cli/quelvan-calc" ]; then
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+  cmake --build "$native" --parallel "$jobs" --target quelvan-calc
+fi
+
+# Same input, same bytes out, same exit status.
+same_batch() {  # name input
+  status=0
+  "$native/cli/quelvan-calc" <"$2" >"$work/$1.linux" || status=$?
+  win_status=0
+  $wine_run "$build/cli/quelvan-calc.exe" <"$2" >"$work/$1.windows" || win_status=$?
+  if ! cmp "$work/$1.linux" "$work/$1.windows"; then
+    diff "$work/$1.linux" "$work/$1.windows" | head -20 >&2
+    echo "quelvan-calc.exe differs from the Linux build ($1)" >&2
+    exit 1
+  fi
+  if [ "$status" -ne "$win_status" ]; then
+    echo "exit status $win_status under Windows, $status under Linux ($1)" >&2
+    exit 1
+  fi
+  echo "-- $1: $(awk 'END { print NR }' "$2") lines, identical output, exit status $status"
+}
+sh .ci/windows/batch-corpus.sh 4000 >"$work/lf.txt"
+sed 's/$/\r/' "$work/lf.txt" >"$work/crlf.txt"
+same_batch lf "$work/lf.txt"
+same_batch crlf "$work/crlf.txt"
+cmp "$work/lf.linux" "$work/crlf.windows" || { echo "CRLF input gives other output than LF" >&2; exit 1; }
+# With the comma of a German system (Windows: the system locale, Linux: the
+# numeric locale, both from LANG).
+mkdir "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8"
+sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
+(
+  unset LC_ALL LC_NUMERIC
+  export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
+  same_batch comma "$work/comma.txt"
+)
+grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
+
+# The one-calculation form: standard output, standard error, exit status.
+for args in "30 50 40" "0 50 40" "abc 50 40" "30 -50 40" "1E39 50 40" "--help" "1 2"; do
+  # shellcheck disable=SC2086
+  { "$native/cli/quelvan-calc" $args; echo "exit $?"; } >"$work/one.linux" 2>&1 || true
+  # shellcheck disable=SC2086
+  { $wine_run "$build/cli/quelvan-calc.exe" $args; echo "exit $?"; } >"$work/one.windows" 2>&1 || true
+  cmp "$work/one.linux" "$work/one.windows" || {
+    echo "quelvan-calc.exe $args differs from the Linux build" >&2
+    exit 1
+  }
+done
+echo "-- quelvan-calc.exe agrees with the Linux build"

@@ -1,0 +1,121 @@
+#include "app/application.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QSessionManager>
+#include <QWidget>
+#include <exception>
+
+#include "app/error_report.h"
+#include "app/platform_events.h"
+#include "app/shutdown.h"
+#include "numtext/decimal_mark.h"
+#include "ui/icon.h"
+
+namespace quelvan::app {
+
+QIcon ApplicationIcon() { return ui::MainIcon(); }
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setQuitOnLastWindowClosed(false);  // only the main window's close ends the loop
+  SetTitle(ProvisionalTitle(QFileInfo(applicationFilePath()).fileName()));
+  setWindowIcon(ApplicationIcon());
+  // The system asks whether the session may end: yes, always. Doing nothing
+  // here is that answer; the end itself arrives as the quit event.
+  connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
+  settings_filter_ = platform::InstallSettingsChangeFilter(*this);
+}
+
+Application::~Application() { DestroyComponents(); }
+
+QString Application::ProvisionalTitle(const QString& program_file_name) {
+  QString title = program_file_name.section(u'.', 0, 0);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  return title;
+}
+
+QString Application::Title() const { return applicationDisplayName(); }
+
+void Application::SetTitle(const QString& title) { setApplicationDisplayName(title); }
+
+void Application::Adopt(QObject* component) {
+  components_.emplace_back(component);
+  auto* window = qobject_cast<QWidget*>(component);
+  if (window != nullptr && main_form_ == nullptr) {
+    main_form_ = window;
+    window->installEventFilter(this);
+  }
+}
+
+int Application::Run(Shutdown& shutdown) {
+  running_ = true;
+  struct ClearRunning {
+    bool& running;
+    ~ClearRunning() { running = false; }
+  } clear{running_};
+  shutdown.Register([this] { DestroyComponents(); });
+  if (main_form_ == nullptr) return 0;
+  if (show_main_form_) {
+    main_form_->show();
+    main_form_->raise();
+    main_form_->activateWindow();
+  }
+  const int code = exec();
+  terminated_ = true;
+  return code;
+}
+
+void Application::Terminate() { exit(0); }
+
+void Application::DestroyComponents() {
+  for (QWidget* window : topLevelWidgets())
+    if (window->isVisible()) window->hide();
+  while (!components_.empty()) {
+    QPointer<QObject> component = components_.back();
+    components_.pop_back();
+    delete component.data();
+  }
+}
+
+void Application::SettingsChanged() {
+  if (refresh_formats_) RefreshDecimalMark();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportError(receiver, std::current_exception());
+    return false;
+  }
+}
+
+bool Application::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::LocaleChange:
+      if (platform::kLocaleChangeIsSettingsChange) SettingsChanged();
+      break;
+    case QEvent::Quit:
+      // The end of the session, or any other request to quit: the program
+      // ends normally, without asking its windows.
+      Terminate();
+      return true;
+    default:
+      break;
+  }
+  return QApplication::event(event);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == main_form_ && event->type() == QEvent::Close) {
+    // The close request of the main window. The window has no close query
+    // that could refuse, and as the main window it is not hidden: the
+    // application ends instead, and the window goes in the shutdown.
+    event->ignore();
+    Terminate();
+    return true;
+  }
+  return QApplication::eventFilter(watched, event);
+}
+
+}  // namespace quelvan::app

@@ -1,0 +1,111 @@
+// The application object: one per process, alive for the whole run. It
+// carries the title and icon, owns the main window, runs the message loop,
+// hands every error that escapes an event to the error report, turns the
+// main window's close request into the end of the loop, and answers the
+// system's notifications (settings change, end of session).
+//
+// With Qt there is no hidden application window: the main window carries
+// the task-bar entry, and the title is the application's display name.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace quelvan::app {
+
+class Shutdown;
+
+// The application icon, also the main window's.
+QIcon ApplicationIcon();
+
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  // Creates the application object with the provisional title and the
+  // application icon.
+  Application(int& argc, char** argv);
+  ~Application() override;
+
+  static Application* Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+
+  // The program file's name without directory and extension, every
+  // character after the first in lower case: "QUELVAN.EXE" gives "Quelvan".
+  static QString ProvisionalTitle(const QString& program_file_name);
+
+  QString Title() const;
+  void SetTitle(const QString& title);
+
+  // Creates a component owned by the application. `reference` is set to the
+  // new object before its construction runs; if construction fails it is
+  // reset and the error passes on. The first window so created becomes the
+  // main window.
+  template <class Form>
+  void CreateForm(Form*& reference);
+
+  QWidget* MainForm() const { return main_form_; }
+  bool Running() const { return running_; }
+  bool Terminated() const { return terminated_; }
+
+  bool ShowMainForm() const { return show_main_form_; }
+  void SetShowMainForm(bool on) { show_main_form_ = on; }
+  bool RefreshFormats() const { return refresh_formats_; }
+  void SetRefreshFormats(bool on) { refresh_formats_ = on; }
+
+  // Runs the message loop: registers the application's shutdown step with
+  // `shutdown`, shows the main window, and returns once the loop has taken
+  // the quit message (the exit code, 0) or at once without a main window.
+  int Run(Shutdown& shutdown);
+
+  // Ends the loop with exit code 0 when control returns to it.
+  void Terminate();
+
+  // The application's shutdown step: hides the windows and destroys every
+  // component it owns, the main window with its controls.
+  void DestroyComponents();
+
+  // The settings-change notification: re-reads the locale's formats.
+  void SettingsChanged();
+
+  // A backstop: an error that escapes an event without passing a handler's
+  // guard goes to the error report too.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Adopt(QObject* component);
+
+  std::unique_ptr<QAbstractNativeEventFilter> settings_filter_;
+  std::vector<QPointer<QObject>> components_;
+  QPointer<QWidget> main_form_;
+  bool show_main_form_ = true;
+  bool refresh_formats_ = true;
+  bool running_ = false;
+  bool terminated_ = false;
+};
+
+template <class Form>
+void Application::CreateForm(Form*& reference) {
+  void* storage = ::operator new(sizeof(Form));
+  reference = static_cast<Form*>(storage);
+  try {
+    new (storage) Form(nullptr);
+  } catch (...) {
+    reference = nullptr;
+    ::operator delete(storage);
+    throw;
+  }
+  Adopt(reference);
+}
+
+}  // namespace quelvan::app

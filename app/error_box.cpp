@@ -1,0 +1,126 @@
+#include "app/error_box.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace quelvan::app {
+namespace {
+
+// Plain text, wrapped at word boundaries, and anywhere inside a word that is
+// wider than a line: a typed text of thousands of letters still fits.
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+// Widest text line, in average character widths.
+constexpr int kTextColumns = 64;
+// The text takes at most this share of the screen's height; beyond it, it
+// scrolls.
+constexpr int kTextScreenShareNum = 2, kTextScreenShareDen = 3;
+
+class MessageText : public QWidget {
+ public:
+  MessageText(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    return fontMetrics().boundingRect(QRect(0, 0, width, kUnbounded), kTextFlags, text_).height();
+  }
+  QSize sizeHint() const override {
+    const int widest = fontMetrics().averageCharWidth() * kTextColumns;
+    const int natural = fontMetrics().boundingRect(QRect(0, 0, widest, kUnbounded), kTextFlags,
+                                                   text_).width();
+    const int width = std::max(natural, 1);
+    return {width, heightForWidth(width)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawText(rect(), kTextFlags, text_);
+  }
+
+ private:
+  static constexpr int kUnbounded = 1 << 24;
+  QString text_;
+};
+
+int ScreenHeight(const QWidget* widget) {
+  const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().height() : 768;
+}
+
+}  // namespace
+
+ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      text_(text) {
+  setWindowTitle(caption);
+  setSizeGripEnabled(false);
+
+  icon_ = new QLabel(this);
+  const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                       .pixmap(icon_size, icon_size));
+  icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* message = new MessageText(text, this);
+  text_widget_ = message;
+  QWidget* text_area = message;
+  const int limit = ScreenHeight(this) * kTextScreenShareNum / kTextScreenShareDen;
+  if (message->sizeHint().height() > limit) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(message);
+    scroll->setMinimumSize(message->sizeHint().width() +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                           limit);
+    text_area = scroll;
+  }
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  buttons->setCenterButtons(true);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  ok_->setText(QStringLiteral("OK"));
+  ok_->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(icon_, 0, 0, Qt::AlignTop);
+  grid->addWidget(text_area, 0, 1);
+  grid->addWidget(buttons, 1, 0, 1, 2);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  ok_->setFocus();
+}
+
+QString ErrorBox::CopyText() const {
+  const QString rule = QStringLiteral("---------------------------\n");
+  return rule + windowTitle() + u'\n' + rule + text_ + u'\n' + rule + ok_->text() +
+         QStringLiteral("   \n") + rule;
+}
+
+void ErrorBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    QGuiApplication::clipboard()->setText(CopyText());
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace quelvan::app

@@ -1,0 +1,54 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+
+#include "app/code_address.h"
+
+#include "app/error_report.h"
+#include "app/error_text.h"
+#include "app/fatal_message.h"
+#include "calc/fpenv.h"
+#include "numtext/decimal_mark.h"
+
+namespace quelvan::app {
+namespace {
+
+[[noreturn]] void OnTerminate() {
+  std::exception_ptr error = std::current_exception();
+  if (error)
+    WriteFallbackText(FallbackTextFor(error));
+  else
+    WriteFallbackText(ComposeFallbackText("", platform::ProgramFileName(), 0, {}));
+  std::_Exit(kStartupFailureExitCode);
+}
+
+}  // namespace
+
+void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
+
+void SetUpLibrary(InstallErrorReportFn install_report) {
+  ResetFloatingPoint();
+  install_report(&ReportError);
+  InstallFatalMessageHandler();
+  RefreshDecimalMark();
+}
+
+Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
+  Application* application;
+  {
+    CreatingToolkitScope creating;
+    application = new Application(argc, argv);
+  }
+  shutdown.Register([application] { delete application; });
+  return *application;
+}
+
+void ReportStartupFailure(std::exception_ptr error) noexcept {
+  try {
+    ShowFallbackBox(FallbackTextFor(error));
+  } catch (...) {
+    WriteFallbackText(FallbackTextFor(error));
+  }
+}
+
+}  // namespace quelvan::app

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Runs a 64-bit Windows program under Wine, without display or dialogs.
+# Usage: wine-run.sh PROGRAM.exe [ARGS...]
+#
+# The Wine prefix is QUELVAN_WINEPREFIX, by default a folder of its own in
+# the temporary directory; a user's own WINEPREFIX is never used. The prefix
+# is created on first use, once, even when several programs start at the
+# same time (ctest --parallel). Wine's own messages are switched off
+# (WINEDEBUG=-all), so a program's standard streams carry only its bytes.
+set -eu
+
+WINEPREFIX=${QUELVAN_WINEPREFIX:-${TMPDIR:-/tmp}/quelvan-wine-$(id -u)/prefix}
+WINEDEBUG=-all
+# No Mono or Gecko installer windows while the prefix is created.
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+unset DISPLAY WAYLAND_DISPLAY
+
+wine=${QUELVAN_WINE:-/usr/lib/wine/wine64}
+wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
+
+# Seconds the server stays after the last program: ctest's next test reuses
+# it, and with it Wine's background processes.
+linger=10
+
+parent=$(dirname "$WINEPREFIX")
+mkdir -p -m 700 "$parent"
+(
+  flock 9
+  # The registry files appear once the first server has written them.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    "$wineserver" --wait 9>&-
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
+      exit 1
+    fi
+  fi
+  # Wine's background processes (services.exe, winedevice.exe, ...) start
+  # with the first program of a server session and keep its standard
+  # streams open; ctest and CMake's test discovery would wait for them. So
+  # each session starts here, with a program that has no streams. The
+  # server only starts when none runs (status 0).
+  if "$wineserver" -p"$linger" </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
+
+exec "$wine" "$@"

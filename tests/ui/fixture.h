@@ -1,0 +1,120 @@
+// Shared set-up of the window tests: a shown, active TForm1, an error report
+// that records instead of showing a box, and a watchdog that closes any
+// modal window at once, so that a test blocked in a modal loop fails fast
+// instead of hanging.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "calc/errors.h"
+#include "ui/guard.h"
+#include "ui/unit1.h"
+
+namespace quelvan::ui::test {
+
+// One error that reached the report.
+struct Report {
+  QPointer<QObject> sender;
+  QString kind;  // KindName(), or "foreign" outside the family
+  QString message;
+  QPointer<QWidget> focus;  // the focus while the report ran
+};
+
+inline std::vector<Report>& Reports() {
+  static std::vector<Report> reports;
+  return reports;
+}
+
+inline void RecordReport(QObject* sender, std::exception_ptr error) {
+  Report report{sender, QStringLiteral("foreign"), QString(), QApplication::focusWidget()};
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    report.kind = QString::fromLatin1(e.KindName());
+    report.message = QString::fromStdString(e.Message());
+  } catch (...) {
+  }
+  Reports().push_back(report);
+}
+
+// Closes every modal window it sees and remembers its title.
+class ModalWatchdog : public QObject {
+ public:
+  ModalWatchdog() {
+    timer_.setInterval(kPollMilliseconds);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        seen_ << (modal->metaObject()->className() + QStringLiteral(" \"") +
+                  modal->windowTitle() + QStringLiteral("\""));
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+          dialog->reject();
+        else
+          modal->close();
+      }
+    });
+    timer_.start();
+  }
+  const QStringList& Seen() const { return seen_; }
+
+ private:
+  static constexpr int kPollMilliseconds = 20;
+  QTimer timer_;
+  QStringList seen_;
+};
+
+// A fresh window per test, shown and active; checks on the way out that no
+// modal window appeared and no error went unexamined.
+class WindowFixture {
+ public:
+  void Open(std::unique_ptr<TForm1> form = nullptr) {
+    Reports().clear();
+    SetErrorReport(&RecordReport);
+    watchdog_ = std::make_unique<ModalWatchdog>();
+    form_ = form ? std::move(form) : std::make_unique<TForm1>(nullptr);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  // Fails the test when a modal window appeared or an error report was
+  // left unexamined (a test takes the reports it expects out of Reports()).
+  void Close() {
+    const QStringList modals = watchdog_ ? watchdog_->Seen() : QStringList();
+    form_.reset();
+    watchdog_.reset();
+    SetErrorReport(nullptr);
+    QVERIFY2(modals.isEmpty(), qPrintable(QStringLiteral("modal window: ") + modals.join(", ")));
+    if (!Reports().empty())
+      QFAIL(qPrintable(QStringLiteral("unexpected error report: ") + Reports().front().kind +
+                       QStringLiteral(" ") + Reports().front().message));
+  }
+
+  TForm1& Form() { return *form_; }
+
+  QWidget* Control(const QString& name) {
+    auto* control = form_->findChild<QWidget*>(name);
+    if (!control) qWarning("no control %s", qPrintable(name));
+    return control;
+  }
+
+  static QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+  }
+
+ private:
+  std::unique_ptr<ModalWatchdog> watchdog_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace quelvan::ui::test

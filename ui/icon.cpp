@@ -1,0 +1,7 @@
+#include "ui/icon.h"
+
+namespace quelvan::ui {
+
+QIcon MainIcon() { return QIcon(QString::fromLatin1(kMainIconResource)); }
+
+}  // namespace quelvan::ui
