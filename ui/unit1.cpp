@@ -1,6 +1,7 @@
 #include "ui/unit1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -54,11 +55,27 @@ constexpr QColor kTeal(0, 128, 128);
 constexpr QColor kRed(255, 0, 0);
 constexpr QColor kBlack(0, 0, 0);
 
-// Preferred face first; Mona matches its metrics where it is missing.
+// The window's face: the preferred face, or Mona, whose metrics match it,
+// where it is missing. The first of them that the system's font list holds
+// is named alone: a font request whose first family is missing makes the
+// toolkit ask the system for its whole fallback list, for every script the
+// window's texts use. Only where none of them is installed does the toolkit
+// get the list to search.
+QStringList WindowFamilies() {
+  static const QStringList families = [] {
+    const QStringList preferred = {QString::fromUtf8("ＭＳ Ｐゴシック"),
+                                   QStringLiteral("MS PGothic"), QStringLiteral("Mona")};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : preferred)
+      if (installed.contains(family, Qt::CaseInsensitive)) return QStringList{family};
+    return preferred;
+  }();
+  return families;
+}
+
 QFont WindowFont(int pixel_height) {
   QFont font;
-  font.setFamilies({QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("Mona")});
+  font.setFamilies(WindowFamilies());
   font.setPixelSize(pixel_height);
   font.setWeight(QFont::Normal);
   font.setStyleStrategy(QFont::PreferDefault);
