@@ -45,6 +45,15 @@ inline std::uint16_t UnmaskedFaults(std::uint16_t status_word) {
 // inexact).
 [[noreturn]] void RaiseFault(std::uint16_t faults);
 
+// Whether the environment is the start-up one that ResetFloatingPoint
+// loads: its settings, its fault policy, no flag raised. (The register stack
+// is empty between calls by the calling convention.)
+inline bool InStartState() {
+  return x87::ControlWord() == x87::kHardwareControlWord &&
+         (x87::StatusWord() & (x87::kAllExceptions | x87::kStackFault)) == 0 &&
+         detail::g_fault_policy == x87::kStartupControlWord;
+}
+
 // Throws if the status word shows a fault the policy leaves unmasked.
 inline void CheckFaults() {
   if (std::uint16_t faults = UnmaskedFaults(x87::StatusWord())) [[unlikely]]

@@ -44,7 +44,9 @@ bool ProcessLine(std::string_view line, std::string& out) {
     return false;
   }
   // Every line starts from the start-up environment, as a fresh click does.
-  ResetFloatingPoint();
+  // The core hands it back after every calculation, so the reset (fninit,
+  // the costliest step of a line) runs only when something left it otherwise.
+  if (!fp::InStartState()) ResetFloatingPoint();
   try {
     if (const auto length = CalculateDuctLength(field[0], field[1], field[2])) {
       char text[kMaxFormattedLength];

@@ -26,10 +26,15 @@ class FloatingPoint : public ::testing::Test {
 };
 
 TEST_F(FloatingPoint, ResetLoadsTheStartUpSettings) {
+  EXPECT_TRUE(fp::InStartState());
   x87::SetControlWord(0x0C7F);  // truncate, 24-bit precision
+  EXPECT_FALSE(fp::InStartState());
   (void)x87::Div(1.0L, 0.0L);  // leaves a flag behind
   ResetFloatingPoint();
   ExpectStartState();
+  EXPECT_TRUE(fp::InStartState());
+  (void)x87::Div(1.0L, 3.0L);  // a masked flag counts too
+  EXPECT_FALSE(fp::InStartState());
 }
 
 struct FaultCase {
