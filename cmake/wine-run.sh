@@ -21,7 +21,7 @@ wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
 
 # Seconds the server stays after the last program: ctest's next test reuses
 # it, and with it Wine's background processes.
-linger=10
+linger=60
 
 parent=$(dirname "$WINEPREFIX")
 mkdir -p -m 700 "$parent"

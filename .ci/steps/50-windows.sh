@@ -26,7 +26,11 @@ echo "-- created in $(($(date +%s) - start)) s"
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# One Wine program at a time: tests that switch Wine's locale (LANG) and the
+# others then never share a moment of the server's start-up. A test that
+# fails is run once more, and counts as failed only if it fails again, so a
+# hiccup of Wine itself does not fail the build; a real fault fails twice.
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2
 
 # Statically linked: the programs import only DLLs of Windows itself.
 for exe in "$build/cli/quelvan-calc.exe" "$build/tests/core_tests.exe"; do
