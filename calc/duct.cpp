@@ -1,6 +1,5 @@
 #include "calc/duct.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "calc/fpenv.h"
@@ -10,17 +9,10 @@
 namespace quelvan {
 namespace {
 
-struct ExtendedImage {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent, pad16;
-  std::uint32_t pad32;
-};
-
 // 30000 is exact in every format; 0.825 is the extended value nearest to it,
 // used at full precision.
 constexpr long double kResonanceFactor = 30000.0L;
-constexpr long double kEndCorrectionFactor =
-    std::bit_cast<long double>(ExtendedImage{0xD333'3333'3333'3333, 0x3FFE, 0, 0});
+constexpr long double kEndCorrectionFactor = x87::Constant(0x3FFE, 0xD333'3333'3333'3333);
 static_assert(kEndCorrectionFactor > 0.8249999999L && kEndCorrectionFactor < 0.8250000001L);
 
 constexpr bool IsZero(Real6 r) { return r.bytes[0] == 0; }

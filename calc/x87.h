@@ -9,6 +9,7 @@
 // relative order.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -77,6 +78,18 @@ inline long double FromBits(Bits b) {
 
 inline long double FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
   return FromBits(Bits{significand, sign_exponent});
+}
+
+// The same at compile time, for constants: the ten value bytes and the
+// padding, as one memory image.
+constexpr long double Constant(std::uint16_t sign_exponent, std::uint64_t significand) {
+  struct Image {
+    std::uint64_t significand;
+    std::uint16_t sign_exponent, pad16;
+    std::uint32_t pad32;
+  };
+  static_assert(sizeof(Image) == sizeof(long double));
+  return std::bit_cast<long double>(Image{significand, sign_exponent, 0, 0});
 }
 
 // ---- Control and status words --------------------------------------------

@@ -26,15 +26,6 @@ static_assert(kP3Step == 512 && kLargestPower == 4608);
 
 namespace detail {
 
-// The x87 memory image, for compile-time std::bit_cast.
-struct Image {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::uint16_t pad16;
-  std::uint32_t pad32;
-};
-static_assert(sizeof(Image) == sizeof(long double));
-
 // Exact 10^n in base-2^32 limbs, little-endian; 10^4608 < 2^15309.
 inline constexpr int kLimbs = 15309 / 32 + 1;
 struct BigInt {
@@ -78,8 +69,7 @@ constexpr long double Nearest(const BigInt& n) {
       ++exponent;
     }
   }
-  return std::bit_cast<long double>(
-      Image{m, static_cast<std::uint16_t>(exponent + x87::kExponentBias), 0, 0});
+  return x87::Constant(static_cast<std::uint16_t>(exponent + x87::kExponentBias), m);
 }
 
 struct Tables {
