@@ -12,10 +12,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
 
 namespace quelvan {
 
@@ -43,28 +42,18 @@ static_assert(kMaxExponentField - kExponentBias == 126);
 struct Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
-  // The layout's 48-bit word W and back.
-  // At run time one little-endian copy (the platform is x86, x87.h): byte
-  // by byte, the compiler assembles the word through memory, and a wide
-  // load of narrow stores stalls.
+  // The layout's 48-bit word W and back, by value: the same on every host
+  // byte order. Compilers merge the shifts into one load or store.
   constexpr std::uint64_t Word() const {
     std::uint64_t w = 0;
-    if (std::is_constant_evaluated()) {
-      for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
-    } else {
-      std::memcpy(&w, bytes.data(), real6::kSizeBytes);
-    }
+    for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
     return w;
   }
   static constexpr Real6 FromWord(std::uint64_t w) {
     Real6 r;
-    if (std::is_constant_evaluated()) {
-      for (auto& b : r.bytes) {
-        b = static_cast<std::uint8_t>(w & 0xFF);
-        w >>= 8;
-      }
-    } else {
-      std::memcpy(r.bytes.data(), &w, real6::kSizeBytes);
+    for (auto& b : r.bytes) {
+      b = static_cast<std::uint8_t>(w & 0xFF);
+      w >>= 8;
     }
     return r;
   }
@@ -78,11 +67,11 @@ static_assert(alignof(Real6) == 1);
 namespace real6 {
 
 // The 24 significand bits of an extended value below the 40 a Real6 keeps.
-inline constexpr int kDroppedBits = x87::kSignificandSize - kSignificandSize;
+inline constexpr int kDroppedBits = extended::kSignificandSize - kSignificandSize;
 static_assert(kDroppedBits == 24);
 inline constexpr std::uint64_t kRoundBit = std::uint64_t{1} << (kDroppedBits - 1);
 // Real6 exponent field = extended exponent field - kExponentShift.
-inline constexpr int kExponentShift = x87::kExponentBias - kExponentBias;
+inline constexpr int kExponentShift = extended::kExponentBias - kExponentBias;
 
 [[noreturn]] void ThrowOverflow();
 
@@ -113,11 +102,10 @@ inline Real6 Round(bool negative, int k, std::uint64_t m) {
 // halves away from zero; magnitudes below 2^-128 after rounding become zero.
 // Throws EOverflow for an infinity, a NaN or a rounded magnitude >= 2^127.
 // Contract: from the value bits alone, by real6::Round.
-inline Real6 ToReal6(long double x) {
-  const x87::Bits b = x87::ToBits(x);
-  const int field = b.exponent_field();
-  if (field == x87::kExponentMask) real6::ThrowOverflow();  // Inf, NaN
-  std::uint64_t m = b.significand;
+inline Real6 ToReal6(Extended x) {
+  const int field = x.exponent_field();
+  if (field == extended::kExponentMask) real6::ThrowOverflow();  // Inf, NaN
+  std::uint64_t m = x.significand;
   if (m == 0) return Real6{};  // zero of either sign (and zero unnormals)
 
   // Normalise: |x| = m * 2^(k - 63) with bit 63 of m set. Denormals and
@@ -125,20 +113,20 @@ inline Real6 ToReal6(long double x) {
   // their value.
   const int shift = std::countl_zero(m);
   m <<= shift;
-  const int k = (field == 0 ? 1 : field) - x87::kExponentBias - shift;
-  return real6::Round(b.negative(), k, m);
+  const int k = (field == 0 ? 1 : field) - extended::kExponentBias - shift;
+  return real6::Round(x.negative(), k, m);
 }
 
 // The extended value r denotes, exactly.
-inline long double FromReal6(Real6 r) noexcept {
+constexpr Extended FromReal6(Real6 r) noexcept {
   const std::uint64_t w = r.Word();
   const unsigned e = static_cast<unsigned>(w & real6::kExponentMask);
-  if (e == 0) return 0.0L;
+  if (e == 0) return Extended{};
   const std::uint64_t fraction = (w & real6::kFractionMask) >> real6::kExponentSize;
-  const std::uint64_t significand = x87::kIntegerBit | (fraction << real6::kDroppedBits);
+  const std::uint64_t significand = extended::kIntegerBit | (fraction << real6::kDroppedBits);
   auto sign_exponent = static_cast<std::uint16_t>(e + real6::kExponentShift);
-  if (w & real6::kSignMask) sign_exponent |= x87::kSignMask;
-  return x87::FromBits(sign_exponent, significand);
+  if (w & real6::kSignMask) sign_exponent |= extended::kSignMask;
+  return Extended{significand, sign_exponent};
 }
 
 }  // namespace quelvan

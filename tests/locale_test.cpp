@@ -8,6 +8,7 @@
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
+#include "support/exact.h"
 
 namespace quelvan {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(EnvironmentLocale, CommaLocaleMakesTheCommaTheMark) {
   setenv("LANG", "de_DE.UTF-8", 1);
   RefreshDecimalMark();
   EXPECT_EQ(DecimalMark(), ',');
-  EXPECT_EQ(ParseNumber("1,5"), 1.5L);
+  EXPECT_EQ(ParseNumber("1,5"), test::Near("1.5"));
   EXPECT_THROW((void)ParseNumber("1.5"), EConvertError);
 }
 

@@ -9,6 +9,9 @@
 set -eu
 release=${QUELVAN_BUILD_DIR:-build/release}
 
+echo "== the integer arithmetic against the x87 unit, a million operands per operation"
+QUELVAN_PROOF_FULL=1 "$release/tests/arithmetic/arithmetic_tests" --gtest_brief=1
+
 fuzz/run "${QUELVAN_FUZZ_SECONDS:-60}"
 
 echo "== valgrind memcheck, quelvan-calc batch mode"
