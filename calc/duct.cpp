@@ -18,7 +18,7 @@ constexpr Extended kEndCorrectionFactor = MakeExtended(0x3FFE, 0xD333'3333'3333'
 constexpr wide::Uint128 kScaled825 = wide::Uint128{33} << 64;
 static_assert(kEndCorrectionFactor.significand == kScaled825 / 40 && kScaled825 % 40 < 20);
 
-constexpr bool IsZero(Real6 r) { return r.bytes[0] == 0; }
+constexpr bool IsZero(std::uint64_t word) { return (word & real6::kExponentMask) == 0; }
 
 }  // namespace
 
@@ -26,20 +26,22 @@ std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_vi
                                          std::string_view frequency) {
   if (volume.empty() || area.empty() || frequency.empty()) return std::nullopt;
 
-  // Each parse is stored at once; an error stops before the next text.
-  const Real6 v = detail::ParseNumberToReal6(volume);
-  const Real6 s = detail::ParseNumberToReal6(area);
-  const Real6 f = detail::ParseNumberToReal6(frequency);
+  // Each parse is stored at once; an error stops before the next text. The
+  // stored quantities are six-byte layout words (real6::ToWord), exactly
+  // the Real6 bytes, kept in registers.
+  const std::uint64_t v = detail::ParseNumberToWord(volume);
+  const std::uint64_t s = detail::ParseNumberToWord(area);
+  const std::uint64_t f = detail::ParseNumberToWord(frequency);
   // load() is zero exactly for the exponent byte 0.
   if (IsZero(v) || IsZero(s) || IsZero(f)) return std::nullopt;
 
   fp::StatusFlagsGuard flags;
-  const Extended vl = FromReal6(v), sl = FromReal6(s), fl = FromReal6(f);
+  const Extended vl = real6::FromWord(v), sl = real6::FromWord(s), fl = real6::FromWord(f);
   const Extended a = fp::Mul(sl, kResonanceFactor);
   const Extended b = fp::Mul(fl, fl);
-  const Real6 x = ToReal6(fp::Div(a, fp::Mul(vl, b)));
-  const Real6 y = ToReal6(fp::Mul(fp::Sqrt(sl), kEndCorrectionFactor));
-  return ToReal6(fp::Sub(FromReal6(x), FromReal6(y)));
+  const std::uint64_t x = real6::ToWord(fp::Div(a, fp::Mul(vl, b)));
+  const std::uint64_t y = real6::ToWord(fp::Mul(fp::Sqrt(sl), kEndCorrectionFactor));
+  return Real6::FromWord(real6::ToWord(fp::Sub(real6::FromWord(x), real6::FromWord(y))));
 }
 
 }  // namespace quelvan

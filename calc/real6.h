@@ -75,11 +75,12 @@ inline constexpr int kExponentShift = extended::kExponentBias - kExponentBias;
 
 [[noreturn]] void ThrowOverflow();
 
-// Contract: the Real6 nearest to (-1)^negative * m * 2^(k - 63), m with bit
-// 63 set: round-half-away on the 41st significant bit, zero below 2^-128
-// after rounding, EOverflow from 2^127. Exact integer arithmetic: no
-// floating-point flag is touched.
-inline Real6 Round(bool negative, int k, std::uint64_t m) {
+// Contract: the layout word W of the Real6 nearest to (-1)^negative * m *
+// 2^(k - 63), m with bit 63 set: round-half-away on the 41st significant
+// bit, zero below 2^-128 after rounding, EOverflow from 2^127. Exact integer
+// arithmetic. The calculation keeps its stored quantities as such words, in
+// registers, and makes the six bytes of the result only.
+inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
   // Keep 40 bits; the 41st decides, halves go away from zero.
   std::uint64_t kept = (m >> kDroppedBits) + ((m & kRoundBit) ? 1 : 0);
   if (kept >> kSignificandSize) {  // carry out of the 40 bits
@@ -87,26 +88,25 @@ inline Real6 Round(bool negative, int k, std::uint64_t m) {
     ++k;
   }
   const int e = k + kExponentBias;
-  if (e <= 0) return Real6{};
+  if (e <= 0) return 0;
   if (e > kMaxExponentField) ThrowOverflow();
 
   const std::uint64_t fraction = kept & ((std::uint64_t{1} << kFractionSize) - 1);
   std::uint64_t w = static_cast<std::uint64_t>(e) | (fraction << kExponentSize);
   if (negative) w |= kSignMask;
-  return Real6::FromWord(w);
+  return w;
 }
 
-}  // namespace real6
+inline Real6 Round(bool negative, int k, std::uint64_t m) {
+  return Real6::FromWord(RoundToWord(negative, k, m));
+}
 
-// Narrows an extended value to six bytes: the significand rounded to 40 bits,
-// halves away from zero; magnitudes below 2^-128 after rounding become zero.
-// Throws EOverflow for an infinity, a NaN or a rounded magnitude >= 2^127.
-// Contract: from the value bits alone, by real6::Round.
-inline Real6 ToReal6(Extended x) {
+// ToReal6 and FromReal6 on layout words.
+inline std::uint64_t ToWord(Extended x) {
   const int field = x.exponent_field();
-  if (field == extended::kExponentMask) real6::ThrowOverflow();  // Inf, NaN
+  if (field == extended::kExponentMask) ThrowOverflow();  // Inf, NaN
   std::uint64_t m = x.significand;
-  if (m == 0) return Real6{};  // zero of either sign (and zero unnormals)
+  if (m == 0) return 0;  // zero of either sign (and zero unnormals)
 
   // Normalise: |x| = m * 2^(k - 63) with bit 63 of m set. Denormals and
   // pseudo-denormals have the exponent of field 1; unnormals are taken by
@@ -114,19 +114,28 @@ inline Real6 ToReal6(Extended x) {
   const int shift = std::countl_zero(m);
   m <<= shift;
   const int k = (field == 0 ? 1 : field) - extended::kExponentBias - shift;
-  return real6::Round(x.negative(), k, m);
+  return RoundToWord(x.negative(), k, m);
 }
 
-// The extended value r denotes, exactly.
-constexpr Extended FromReal6(Real6 r) noexcept {
-  const std::uint64_t w = r.Word();
-  const unsigned e = static_cast<unsigned>(w & real6::kExponentMask);
+constexpr Extended FromWord(std::uint64_t w) noexcept {
+  const unsigned e = static_cast<unsigned>(w & kExponentMask);
   if (e == 0) return Extended{};
-  const std::uint64_t fraction = (w & real6::kFractionMask) >> real6::kExponentSize;
-  const std::uint64_t significand = extended::kIntegerBit | (fraction << real6::kDroppedBits);
-  auto sign_exponent = static_cast<std::uint16_t>(e + real6::kExponentShift);
-  if (w & real6::kSignMask) sign_exponent |= extended::kSignMask;
+  const std::uint64_t fraction = (w & kFractionMask) >> kExponentSize;
+  const std::uint64_t significand = extended::kIntegerBit | (fraction << kDroppedBits);
+  auto sign_exponent = static_cast<std::uint16_t>(e + kExponentShift);
+  if (w & kSignMask) sign_exponent |= extended::kSignMask;
   return Extended{significand, sign_exponent};
 }
+
+}  // namespace real6
+
+// Narrows an extended value to six bytes: the significand rounded to 40 bits,
+// halves away from zero; magnitudes below 2^-128 after rounding become zero.
+// Throws EOverflow for an infinity, a NaN or a rounded magnitude >= 2^127.
+// Contract: from the value bits alone, by real6::RoundToWord.
+inline Real6 ToReal6(Extended x) { return Real6::FromWord(real6::ToWord(x)); }
+
+// The extended value r denotes, exactly.
+constexpr Extended FromReal6(Real6 r) noexcept { return real6::FromWord(r.Word()); }
 
 }  // namespace quelvan

@@ -169,17 +169,21 @@ Extended ParseNumber(std::string_view text) {
   throw EConvertError(InvalidNumberMessage(text));
 }
 
-Real6 detail::ParseNumberToReal6(std::string_view text) {
+std::uint64_t detail::ParseNumberToWord(std::string_view text) {
   Scanned scanned;
   if (Scan(text, DecimalMark(), scanned)) {
-    if (scanned.digits_fit && scanned.digits == 0) return Real6{};
+    if (scanned.digits_fit && scanned.digits == 0) return 0;
     if (OnExactRoute(scanned)) {
       const nearest::Scaled x = ExactValue(scanned);
-      return real6::Round(scanned.negative, x.exponent, x.significand);
+      return real6::RoundToWord(scanned.negative, x.exponent, x.significand);
     }
-    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return ToReal6(*value);
+    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return real6::ToWord(*value);
   }
   throw EConvertError(InvalidNumberMessage(text));
+}
+
+Real6 detail::ParseNumberToReal6(std::string_view text) {
+  return Real6::FromWord(ParseNumberToWord(text));
 }
 
 Extended detail::ParseNumberStepwise(std::string_view text) {

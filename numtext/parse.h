@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ namespace detail {
 // where the exact integer route applies, straight from its parts, without
 // the round trip through the arithmetic.
 Real6 ParseNumberToReal6(std::string_view text);
+// The same as the six-byte layout word (real6::ToWord).
+std::uint64_t ParseNumberToWord(std::string_view text);
 
 // ParseNumber with every digit and scale step in extended arithmetic, never
 // the exact integer route that ParseNumber takes where it gives the same
