@@ -37,8 +37,8 @@ fi
 echo "memcheck clean over $lines_in lines"
 
 echo "== benchmarks (figures only)"
-echo "-- x87 arithmetic (the default here)"
+echo "-- portable arithmetic (the default)"
 bench/ratios "$release/bench/quelvan_bench" || true
-echo "-- portable arithmetic"
-bench/ratios build/portable/bench/quelvan_bench || true
+echo "-- x87 arithmetic"
+bench/ratios build/x87/bench/quelvan_bench || true
 "$release/bench/quelvan_batch_bench" "$release/cli/quelvan-calc" 100000 1000000
