@@ -5,9 +5,6 @@
 
 namespace quelvan {
 
-thread_local std::uint16_t fp::detail::g_fault_policy = fp::kStartupControlWord;
-thread_local std::uint32_t fp::detail::g_reset_count = 0;
-
 void ResetFloatingPoint() {
   fp::detail::g_fault_policy = fp::kStartupControlWord;
   ++fp::detail::g_reset_count;

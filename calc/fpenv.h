@@ -37,10 +37,10 @@ inline constexpr const char* kArithmeticName = arith::kName;
 namespace detail {
 // The fault policy; only ResetFloatingPoint writes it. Read inline by the
 // checks, so that no call separates an operation from its check.
-extern thread_local std::uint16_t g_fault_policy;
+inline thread_local std::uint16_t g_fault_policy = kStartupControlWord;
 // Counts the calls of ResetFloatingPoint, so that a guard can tell that a
 // fault inside its computation reset the environment.
-extern thread_local std::uint32_t g_reset_count;
+inline thread_local std::uint32_t g_reset_count = 0;
 }  // namespace detail
 
 // The environment's control word (precision, rounding, the hardware masks)

@@ -1,7 +1,3 @@
+// The state lives in calc/arith/portable.h (an inline thread variable); the
+// integer operations in calc/portable.cpp.
 #include "calc/fpenv.h"
-
-namespace quelvan::fp::arith {
-
-thread_local State t_state;
-
-}  // namespace quelvan::fp::arith

@@ -16,7 +16,8 @@ struct State {
   std::uint16_t control = kHardwareControlWord;
   std::uint16_t flags = 0;
 };
-extern thread_local State t_state;
+// Constant-initialised: no thread-local initialisation call guards it.
+inline thread_local State t_state;
 
 inline std::uint16_t ControlWord() { return t_state.control; }
 // Bit 6 reads as one, as on the unit.
