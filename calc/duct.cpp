@@ -22,9 +22,9 @@ constexpr bool IsZero(std::uint64_t word) { return (word & real6::kExponentMask)
 
 }  // namespace
 
-std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
-                                         std::string_view frequency) {
-  if (volume.empty() || area.empty() || frequency.empty()) return std::nullopt;
+std::uint64_t detail::CalculateDuctLengthWord(std::string_view volume, std::string_view area,
+                                              std::string_view frequency) {
+  if (volume.empty() || area.empty() || frequency.empty()) return kNoLength;
 
   // Each parse is stored at once; an error stops before the next text. The
   // stored quantities are six-byte layout words (real6::ToWord), exactly
@@ -33,7 +33,7 @@ std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_vi
   const std::uint64_t s = detail::ParseNumberToWord(area);
   const std::uint64_t f = detail::ParseNumberToWord(frequency);
   // load() is zero exactly for the exponent byte 0.
-  if (IsZero(v) || IsZero(s) || IsZero(f)) return std::nullopt;
+  if (IsZero(v) || IsZero(s) || IsZero(f)) return kNoLength;
 
   fp::StatusFlagsGuard flags;
   const Extended vl = real6::FromWord(v), sl = real6::FromWord(s), fl = real6::FromWord(f);
@@ -41,7 +41,7 @@ std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_vi
   const Extended b = fp::Mul(fl, fl);
   const std::uint64_t x = real6::ToWord(fp::Div(a, fp::Mul(vl, b)));
   const std::uint64_t y = real6::ToWord(fp::Mul(fp::Sqrt(sl), kEndCorrectionFactor));
-  return Real6::FromWord(real6::ToWord(fp::Sub(real6::FromWord(x), real6::FromWord(y))));
+  return real6::ToWord(fp::Sub(real6::FromWord(x), real6::FromWord(y)));
 }
 
 }  // namespace quelvan

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "calc/extended.h"
@@ -43,14 +44,24 @@ struct Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
   // The layout's 48-bit word W and back, by value: the same on every host
-  // byte order. Compilers merge the shifts into one load or store.
+  // byte order. On a little-endian host at run time, one 6-byte copy (a
+  // 4-byte and a 2-byte access, matching each other: no store-to-load
+  // forwarding stall between a FromWord and a Word).
   constexpr std::uint64_t Word() const {
     std::uint64_t w = 0;
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
+      std::memcpy(&w, bytes.data(), real6::kSizeBytes);
+      return w;
+    }
     for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
     return w;
   }
   static constexpr Real6 FromWord(std::uint64_t w) {
     Real6 r;
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
+      std::memcpy(r.bytes.data(), &w, real6::kSizeBytes);
+      return r;
+    }
     for (auto& b : r.bytes) {
       b = static_cast<std::uint8_t>(w & 0xFF);
       w >>= 8;
