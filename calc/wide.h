@@ -77,28 +77,30 @@ constexpr std::uint64_t SquareRoot64(std::uint64_t v) {
   return r;
 }
 
-// 1 / sqrt(x / 256) at the middle of each x = 64 ... 255, with 14 fraction
-// bits: floor(2^18 / sqrt(x + 1/2)) = floor(sqrt(2^37 / (2x + 1))).
-inline constexpr std::array<std::uint16_t, 192> kReciprocalRoots = [] {
-  std::array<std::uint16_t, 192> t{};
-  for (std::uint64_t x = 64; x < 256; ++x)
-    t[x - 64] = static_cast<std::uint16_t>(SquareRoot64((std::uint64_t{1} << 37) / (2 * x + 1)));
+// 1 / sqrt(x / 1024) at the middle of each x = 256 ... 1023, with 14
+// fraction bits: floor(2^19 / sqrt(x + 1/2)) = floor(sqrt(2^39 / (2x + 1))).
+inline constexpr int kTableBits = 10;
+inline constexpr std::array<std::uint16_t, 768> kReciprocalRoots = [] {
+  std::array<std::uint16_t, 768> t{};
+  for (std::uint64_t x = 256; x < 1024; ++x)
+    t[x - 256] = static_cast<std::uint16_t>(SquareRoot64((std::uint64_t{1} << 39) / (2 * x + 1)));
   return t;
 }();
-static_assert(kReciprocalRoots[0] == 32640);  // 2^18 / sqrt(64.5)
+static_assert(kReciprocalRoots[0] == 32736);  // 2^19 / sqrt(256.5)
 
 }  // namespace detail
 
-// Contract: as SquareRootByDigits. Three Newton steps for 1 / sqrt on the
-// top 64 bits of n from a table (8 bits, then 15, 30, 59), the root estimate
-// x / sqrt(x) within a few dozen units, one Newton step on the exact
-// remainder (one division), and the last unit or two settled by the exact
-// square. Multiplications and one divide; no floating point.
+// Contract: as SquareRootByDigits. Two Newton steps for 1 / sqrt on the top
+// 64 bits of n from a table (10 bits, then 19, 37), the root estimate
+// x / sqrt(x) within about 2^27 units, one Newton step on the exact
+// remainder (one division: within a unit or two), and the last unit or two
+// settled by the exact square. Multiplications and one divide; no floating
+// point.
 inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   const auto x = static_cast<std::uint64_t>(n >> 64);  // 2^62 <= x < 2^64
   // y ~ 2^61 / sqrt(x / 2^64), from 1.0 (x near 2^64) to 2.0 (x = 2^62).
-  std::uint64_t y = std::uint64_t{detail::kReciprocalRoots[(x >> 56) - 64]} << 47;
-  for (int i = 0; i < 3; ++i) {
+  std::uint64_t y = std::uint64_t{detail::kReciprocalRoots[(x >> (64 - detail::kTableBits)) - 256]} << 47;
+  for (int i = 0; i < 2; ++i) {
     // y := y * (3 - (x / 2^64) * y^2) / 2, every factor with 61 fraction bits.
     const auto y2 = static_cast<std::uint64_t>((Uint128{y} * y) >> 61);
     const auto xy2 = static_cast<std::uint64_t>((Uint128{x} * y2) >> 64);
