@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   // the "C" locale.
   quelvan::ResetFloatingPoint();
   std::setlocale(LC_ALL, "C");
+  benchmark::AddCustomContext("arithmetic", quelvan::fp::kArithmeticName);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -24,6 +24,7 @@ namespace quelvan::x87 {
 
 static_assert(ExtendedLongDouble<long double>, "long double must be the x87 extended format");
 
+// The format's constants and the control-word fields, under x87:: too.
 using namespace quelvan::extended;
 using namespace quelvan::fp;
 using Bits = Extended;
