@@ -40,7 +40,10 @@ static_assert(1 - kExponentBias == -128);
 static_assert(kMaxExponentField - kExponentBias == 126);
 }  // namespace real6
 
-struct Real6 {
+// Six bytes, packed (an array of them has no gaps). Aligned to two bytes so
+// that a copy, in a std::optional too, is one 4-byte and one 2-byte access
+// that a following load of the same bytes can take from the store buffer.
+struct alignas(2) Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
   // The layout's 48-bit word W and back, by value: the same on every host
@@ -73,7 +76,7 @@ struct Real6 {
 
 static_assert(sizeof(Real6) == 6);
 static_assert(std::is_trivially_copyable_v<Real6>);
-static_assert(alignof(Real6) == 1);
+static_assert(alignof(Real6) == 2);
 
 namespace real6 {
 
