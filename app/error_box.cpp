@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include "app/platform_events.h"
+
 namespace quelvan::app {
 namespace {
 
@@ -121,6 +123,11 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void ErrorBox::done(int result) {
+  if (isVisible()) platform::HandFocusBack(parentWidget());
+  QDialog::done(result);
 }
 
 }  // namespace quelvan::app
