@@ -30,8 +30,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "app/application.h"
-#include "app/platform_events.h"
+#include "app/qt/application.h"
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app::platform {
 namespace {

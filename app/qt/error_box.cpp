@@ -1,4 +1,4 @@
-#include "app/error_box.h"
+#include "app/qt/error_box.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QStyle>
 
-#include "app/platform_events.h"
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app {
 namespace {
