@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,60 @@ class WindowTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.frameGeometry().topLeft(), elsewhere);
+  }
+
+  // Text and caret start right at the inner edge of the sunken border (two
+  // pixels), with no margin of their own, in every box.
+  void textStartsAtTheInnerBorder_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("entry box") << "Edit1";
+    QTest::newRow("result box") << "Edit4";
+  }
+  void textStartsAtTheInnerBorder() {
+    QFETCH(QString, box);
+    constexpr int kInnerBorder = 2;
+    fixture_.Open();
+    auto* edit = static_cast<QLineEdit*>(fixture_.Control(box));
+    // The leftmost column inside the border with ink (dark, against the
+    // light background) in the middle rows.
+    const auto first_ink = [&] {
+      const QImage image = edit->grab().toImage();
+      for (int x = kInnerBorder; x < image.width() - kInnerBorder; ++x)
+        for (int y = kInnerBorder + 2; y < image.height() - kInnerBorder - 2; ++y)
+          if (image.pixelColor(x, y).lightness() < 128) return x;
+      return -1;
+    };
+    edit->setFocus(Qt::MouseFocusReason);  // the empty box: its caret
+    QTRY_COMPARE(first_ink(), kInnerBorder);
+    fixture_.Form().Button1->setFocus();
+    edit->setText(QStringLiteral("1"));
+    QImage glyph(20, 20, QImage::Format_RGB32);  // where the face puts the ink of "1"
+    glyph.fill(edit->palette().color(QPalette::Base));
+    {
+      QPainter painter(&glyph);
+      painter.setFont(edit->font());
+      painter.setPen(Qt::black);
+      painter.drawText(0, QFontMetrics(edit->font()).ascent(), QStringLiteral("1"));
+    }
+    int bearing = 0;
+    while (bearing < glyph.width() && [&] {
+      for (int y = 0; y < glyph.height(); ++y)
+        if (glyph.pixelColor(bearing, y).lightness() < 128) return false;
+      return true;
+    }())
+      ++bearing;
+    QCOMPARE(first_ink(), kInnerBorder + bearing);
+    // A text wider than the box, scrolled to its end, stays inside the border.
+    edit->setText(QStringLiteral("88888888888888888888"));
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->end(false);
+    const QImage image = edit->grab().toImage();
+    const QColor outer = edit->palette().color(QPalette::Dark);
+    const QColor inner = edit->palette().color(QPalette::Shadow);
+    for (int y = 2; y < image.height() - 2; ++y) {
+      QCOMPARE(image.pixel(0, y), outer.rgb());
+      QCOMPARE(image.pixel(1, y), inner.rgb());
+    }
   }
 
   void icon() {

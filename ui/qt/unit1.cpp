@@ -26,6 +26,7 @@
 #include "ui/qt/icon.h"
 #include "ui/qt/layout.h"
 #include "ui/qt/read_only_edit.h"
+#include "ui/qt/text_box.h"
 
 TForm1* Form1 = nullptr;
 
@@ -94,7 +95,6 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text,
 
 QLineEdit* SetUpEdit(QLineEdit* edit, const QRect& rect) {
   edit->setGeometry(rect);
-  edit->setTextMargins(0, 0, 0, 0);
   edit->setFrame(true);
   return edit;
 }
@@ -176,7 +176,7 @@ void TForm1::CreateControls() {
         break;
       case form::Kind::kEdit:
         widget = SetUpEdit(control.read_only ? new quelvan::ui::TReadOnlyEdit(parent)
-                                             : new QLineEdit(parent),
+                                             : new quelvan::ui::TTextBox(parent),
                            rect);
         break;
       case form::Kind::kButton:
