@@ -323,6 +323,41 @@ class WindowTest : public QObject {
     }
   }
 
+  // Every button fills its rectangle: the ordinary ones with the raised
+  // edge (highlight over shadow), the active one with the heavier frame, one
+  // pixel in the shadow colour, round all four sides.
+  void buttonsFillTheirRectangles() {
+    fixture_.Open();
+    TForm1& form = fixture_.Form();
+    const QPalette& palette = form.Button1->palette();
+    const QColor frame = palette.color(QPalette::Shadow), light = palette.color(QPalette::Light);
+    const auto edges = [](QPushButton* button) {
+      const QImage image = button->grab().toImage();
+      struct {
+        QSet<QRgb> top, left, bottom, right;
+      } e;
+      for (int x = 0; x < image.width() - 1; ++x) e.top.insert(image.pixel(x, 0));
+      for (int y = 0; y < image.height() - 1; ++y) e.left.insert(image.pixel(0, y));
+      for (int x = 0; x < image.width(); ++x) e.bottom.insert(image.pixel(x, image.height() - 1));
+      for (int y = 0; y < image.height(); ++y) e.right.insert(image.pixel(image.width() - 1, y));
+      return e;
+    };
+    const QSet<QRgb> frame_only{frame.rgb()}, light_only{light.rgb()};
+    for (QPushButton* focus : {form.Button1, form.Button2, form.Button3}) {
+      focus->setFocus(Qt::TabFocusReason);
+      for (QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+        const auto e = edges(button);
+        const char* name = qPrintable(button->objectName());
+        QVERIFY2(e.bottom == frame_only && e.right == frame_only, name);
+        if (button == focus) {
+          QVERIFY2(e.top == frame_only && e.left == frame_only, name);
+        } else {
+          QVERIFY2(e.top == light_only && e.left == light_only, name);
+        }
+      }
+    }
+  }
+
   void icon() {
     const QImage picture(QString::fromLatin1(kMainIconResource));
     QCOMPARE(picture.size(), QSize(32, 32));

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
 #include "ui/form/result.h"
+#include "ui/qt/classic_style.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/icon.h"
 #include "ui/qt/layout.h"
@@ -72,8 +72,8 @@ QFont WindowFont(int pixel_height) {
 QStyle* ClassicStyle() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style) style->setParent(qApp);
+    style = new quelvan::ui::TClassicStyle();
+    style->setParent(qApp);
   }
   return style;
 }
