@@ -205,6 +205,10 @@ void TForm1::CreateControls() {
     }
     widget->setObjectName(QLatin1String(control.name));
     controls_[Index(control.id)] = widget;
+    // Labels are drawn on their parent, beneath every control with a
+    // window of its own: a label that the scaled layout makes wider than
+    // its text never covers a text box.
+    if (control.kind == form::Kind::kLabel) widget->lower();
   }
 
   const auto edit = [this](ControlId id) { return static_cast<QLineEdit*>(Control(id)); };
