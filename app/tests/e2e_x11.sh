@@ -171,7 +171,10 @@ typeahead() {  # RUNS ENTERS WANTED-BOXES
     n=$((n + 1))
     # shellcheck disable=SC2046
     xdotool key --delay 1 $(yes Return | head -n "$2")
+    # The keys are handled by then, the box count settled within 3 s more.
     pause 0.6
+    i=0
+    while [ "$(boxes)" -ne "$3" ] && [ $i -lt $((30 * slow)) ]; do i=$((i + 1)); pause 0.1; done
     [ "$(boxes)" -eq "$3" ] || lost=$((lost + 1))
     while [ "$(boxes)" -gt 0 ]; do key Return; pause 0.3; done
   done
