@@ -33,6 +33,8 @@ void SetUpLibrary(InstallErrorReportFn install_report) {
   RefreshDecimalMark();
 }
 
+namespace {
+
 // The window scales its layout by its own rule from the screen's pixels
 // per inch; the toolkit must not scale it a second time, whatever the
 // environment asks for. Read when the application object is created.
@@ -42,6 +44,8 @@ void TurnOffToolkitScaling() {
                            "QT_AUTO_SCREEN_SCALE_FACTOR"})
     qunsetenv(name);
 }
+
+}  // namespace
 
 Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
   TurnOffToolkitScaling();
