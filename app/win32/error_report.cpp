@@ -57,6 +57,7 @@ std::string ErrorBoxCaption() {
 
 void ShowErrorBox(const std::string& text) {
   const HWND noted = GetActiveWindow();
+  const HWND focus = GetFocus();
   const Application* application = Application::Instance();
   const HWND owner = application ? application->Handle() : nullptr;
   {
@@ -64,6 +65,9 @@ void ShowErrorBox(const std::string& text) {
     message_box(owner, ui::Widen(text), ui::Widen(ErrorBoxCaption()), kErrorBoxFlags);
   }
   if (noted && IsWindow(noted)) SetActiveWindow(noted);
+  // The focus as the failed handler left it, also where the window was
+  // active again before its controls were enabled.
+  if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
 }
 
 void ShowFallbackBox(const std::string& text) {

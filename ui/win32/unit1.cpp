@@ -284,6 +284,12 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
   return false;
 }
 
+void TForm1::RestoreFocus() {
+  const auto target =
+      focus_ ? focus_ : form::FirstFocus([this](ControlId id) { return CanFocus(id); });
+  if (target && CanFocus(*target)) SetFocus(Control(*target));
+}
+
 void TForm1::Show() {
   if (!shown_before_) {
     shown_before_ = true;
@@ -358,11 +364,10 @@ LRESULT TForm1::Procedure(UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
       // Activation gives the focus back to the control that had it, at
       // first to the first tab stop; never to the window itself.
-      if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) {
-        const auto target =
-            focus_ ? focus_ : form::FirstFocus([this](ControlId id) { return CanFocus(id); });
-        if (target) SetFocus(Control(*target));
-      }
+      if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) RestoreFocus();
+      return 0;
+    case WM_SETFOCUS:  // the window itself got the focus: on to its control
+      RestoreFocus();
       return 0;
     case WM_CLOSE:
       if (on_close_)

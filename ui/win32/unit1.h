@@ -109,6 +109,8 @@ class TForm1 {
   void CreateControls();
   void ApplyLayout(const LayoutMetrics* metrics);
   void FocusChanged(quelvan::form::ControlId id);
+  // Gives the focus to the control that had it last, at first Edit1.
+  void RestoreFocus();
   void Click(quelvan::form::ControlId button);
   bool CanFocus(quelvan::form::ControlId id) const;
   HFONT FontOf(quelvan::form::ControlId id) const;
