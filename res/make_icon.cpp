@@ -89,13 +89,14 @@ int PaletteIndex(char key) {
   return 0;
 }
 
-// The picture at `size` (32, or 16 reduced from it): each 2 x 2 block of
-// the large picture becomes the colour most of it has, the thin white lines
-// of the driver and the black outlines winning a tie.
+// The picture at `size`: 32, or 16 reduced from it, each 2 x 2 block
+// taking the colour most of it has (the outlines winning a tie), with the
+// driver drawn again at the small size, where its one-pixel ring and cross
+// would not survive the reduction.
 std::vector<std::string> Rows(int size) {
   std::vector<std::string> rows;
   const int step = kSize / size;
-  constexpr char kPriority[] = "w.nogs ";
+  constexpr char kPriority[] = ".ongsw ";
   for (int y = 0; y < size; ++y) {
     std::string row;
     for (int x = 0; x < size; ++x) {
@@ -110,6 +111,20 @@ std::vector<std::string> Rows(int size) {
       row += best;
     }
     rows.push_back(row);
+  }
+  if (step == 1) return rows;
+  // Around the centre pixel of the cross: the ring as wide as a pixel.
+  const int mx = kDriverX / step, my = kDriverY / step;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x - mx, y - my);
+      if (r <= kDriverRadius / step)
+        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+            r >= kRingInner / step - 0.35 && r < kRingOuter / step - 0.3 ? 'w' : 'n';
+    }
+  for (int d = -1; d <= 1; ++d) {
+    rows[static_cast<std::size_t>(my)][static_cast<std::size_t>(mx + d)] = 'w';
+    rows[static_cast<std::size_t>(my + d)][static_cast<std::size_t>(mx)] = 'w';
   }
   return rows;
 }
