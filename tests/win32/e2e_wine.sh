@@ -114,6 +114,13 @@ done
 [ "$(shotv panel-inside)" = "$(shotv button-face)" ] && ok "screenshot: the panel on the button face" ||
   fail "screenshot: panel inside $(shotv panel-inside)"
 
+# Idle, the loop waits: the program's own processor time over 3 s (clock
+# ticks of its process), the caret blinking in Edit3. A loop that polled
+# would take most of the 300.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks); sleep 3; idle=$(($(ticks) - before))
+[ "$idle" -le 10 ] && ok "idle: $idle clock ticks in 3 s" || fail "idle: $idle clock ticks in 3 s"
+
 key shift+Tab shift+Tab
 read_texts
 expect "Shift+Tab back to Edit1" focus Edit1

@@ -103,8 +103,9 @@ TEST_F(DesignWindow, FontsAndColours) {
   EXPECT_EQ(font_of(Form().Label5).lfWeight, FW_BOLD);
   EXPECT_EQ(font_of(Form().Label6).lfWeight, FW_NORMAL);
   EXPECT_EQ(font_of(Form().Button3).lfHeight, -12);
-  // The face asked for, where installed; here Mona stands in.
-  EXPECT_TRUE(ui::WindowFace() == ui::Widen(form::kFaceName) || ui::WindowFace() == L"Mona");
+  // Not installed here: asked for all the same, and the prefix's
+  // substitute (Mona) draws it.
+  EXPECT_EQ(ui::WindowFace(), ui::Widen(form::kFaceName));
   // Drawn: Edit4 silver inside, the panel's bevel shadow over highlight.
   RedrawWindow(Form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   const auto pixel = [](HWND window, int x, int y) {

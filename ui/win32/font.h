@@ -9,7 +9,8 @@ namespace quelvan::ui {
 
 // The face the window asks for: "ＭＳ Ｐゴシック" where it is installed,
 // else the first installed of the faces that stand in for it, else
-// "ＭＳ Ｐゴシック" all the same (the font mapper then picks a substitute).
+// "ＭＳ Ｐゴシック" all the same (the font mapper then takes the system's
+// substitute for it, or its own choice).
 // Enumerated on the first call only.
 const std::wstring& WindowFace();
 
