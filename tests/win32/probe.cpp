@@ -180,7 +180,9 @@ int Box() {
   return 0;
 }
 
-// PNG with stored (uncompressed) deflate blocks: no compressor needed.
+// PNG, compressed by a small deflate of its own: one block with the fixed
+// codes, each byte either a literal or part of a copy from 3 bytes back
+// (the pixel before), which is what the flat faces of a window need.
 std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0xFFFFFFFFu) {
   for (std::size_t i = 0; i < size; ++i) {
     crc ^= data[i];
@@ -198,6 +200,78 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
   out.insert(out.end(), body.begin(), body.end());
   Be32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
 }
+
+class BitWriter {
+ public:
+  explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  // `count` bits of `value`, least significant first (extra bits, headers).
+  void Bits(std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1u);
+  }
+  // A Huffman code, most significant bit first.
+  void Code(std::uint32_t code, int length) {
+    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1u);
+  }
+  void Flush() {
+    if (used_ > 0) out_.push_back(current_);
+    current_ = 0;
+    used_ = 0;
+  }
+
+ private:
+  void Bit(std::uint32_t bit) {
+    current_ = static_cast<std::uint8_t>(current_ | (bit << used_));
+    if (++used_ == 8) Flush();
+  }
+  std::vector<std::uint8_t>& out_;
+  std::uint8_t current_ = 0;
+  int used_ = 0;
+};
+
+// The fixed literal/length code of a symbol 0..287.
+void FixedCode(BitWriter& bits, int symbol) {
+  const auto s = static_cast<std::uint32_t>(symbol);
+  if (symbol < 144) bits.Code(0x30 + s, 8);
+  else if (symbol < 256) bits.Code(0x190 + s - 144, 9);
+  else if (symbol < 280) bits.Code(s - 256, 7);
+  else bits.Code(0xC0 + s - 280, 8);
+}
+
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+  static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  constexpr std::size_t kDistance = 3, kMaxLength = 258;
+  std::vector<std::uint8_t> out = {0x78, 0x01};
+  BitWriter bits(out);
+  bits.Bits(1, 1);  // the last block
+  bits.Bits(1, 2);  // fixed codes
+  for (std::size_t i = 0; i < raw.size();) {
+    std::size_t length = 0;
+    if (i >= kDistance)
+      while (length < kMaxLength && i + length < raw.size() &&
+             raw[i + length] == raw[i + length - kDistance])
+        ++length;
+    if (length < 3) {
+      FixedCode(bits, raw[i++]);
+      continue;
+    }
+    int code = 28;
+    while (kBase[code] > static_cast<int>(length)) --code;
+    FixedCode(bits, 257 + code);
+    bits.Bits(static_cast<std::uint32_t>(static_cast<int>(length) - kBase[code]), kExtra[code]);
+    bits.Code(2, 5);  // distance code 2: a distance of 3
+    i += length;
+  }
+  FixedCode(bits, 256);  // end of block
+  bits.Flush();
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) a = (a + byte) % 65521, b = (b + a) % 65521;
+  Be32(out, b << 16 | a);
+  return out;
+}
+
 bool WritePng(const wchar_t* path, int width, int height, const std::vector<std::uint8_t>& rgb) {
   std::vector<std::uint8_t> raw;
   for (int y = 0; y < height; ++y) {
@@ -205,22 +279,7 @@ bool WritePng(const wchar_t* path, int width, int height, const std::vector<std:
     const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3;
     raw.insert(raw.end(), row, row + width * 3);
   }
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) a = (a + byte) % 65521, b = (b + a) % 65521;
-  for (std::size_t at = 0; at < raw.size() || at == 0;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-    if (n == 0) break;
-  }
-  Be32(z, b << 16 | a);
+  const std::vector<std::uint8_t> z = Deflate(raw);
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   Be32(header, static_cast<std::uint32_t>(width));
