@@ -347,5 +347,33 @@ TEST_F(WindowTest, ErrorsOfTheCalculationReachTheReport) {
   EXPECT_EQ(Text(Form().Edit4), "Error");
 }
 
+// The boxes' UTF-16 reaches the core as UTF-8, so the message-too-long
+// boundary counts UTF-8 bytes: 45 bytes of message around the text, 4096 at
+// most; a Japanese character takes 3.
+TEST_F(WindowTest, TooLongBoundaryInUtf8Bytes) {
+  struct Case {
+    std::wstring text;
+    bool too_long;
+    const char* why;
+  };
+  const Case cases[] = {
+      {std::wstring(4051, L'x'), false, "4051 + 45 = 4096 bytes"},
+      {std::wstring(4052, L'x'), true, "4097 bytes"},
+      {std::wstring(1350, L'\u3042'), false, "1350 x 3 + 45 = 4095 bytes"},
+      {std::wstring(1351, L'\u3042'), true, "1351 x 3 + 45 = 4098 bytes"},
+  };
+  SetWindowTextW(Form().Edit2, L"50");
+  SetWindowTextW(Form().Edit3, L"40");
+  for (const Case& c : cases) {
+    SetWindowTextW(Form().Edit1, c.text.c_str());
+    ASSERT_EQ(GetWindowTextLengthW(Form().Edit1), static_cast<int>(c.text.size())) << c.why;
+    SendMessageW(Form().Button1, BM_CLICK, 0, 0);
+    ASSERT_EQ(Reports().size(), 1u) << c.why;
+    EXPECT_EQ(Reports()[0].kind, "EConvertError") << c.why;
+    EXPECT_EQ(Reports()[0].message == "結果が 4096 文字以上あります", c.too_long) << c.why;
+    Reports().clear();
+  }
+}
+
 }  // namespace
 }  // namespace quelvan::win32::test
