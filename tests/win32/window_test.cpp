@@ -72,6 +72,7 @@ TEST_F(DesignWindow, ControlsOfEachKind) {
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << Name(edit);
     EXPECT_EQ(Text(edit), "");
     EXPECT_EQ((Style(edit) & ES_READONLY) != 0, edit == Form().Edit4) << Name(edit);
+    EXPECT_FALSE(Style(edit) & ES_NOHIDESEL) << Name(edit);  // no selection shown unfocused
   }
   for (HWND label : {Form().Label1, Form().Label2, Form().Label6, Form().Label10}) {
     EXPECT_EQ(Style(label) & SS_TYPEMASK, SS_OWNERDRAW) << Name(label);
@@ -320,6 +321,10 @@ TEST_F(WindowTest, SelectionOnKeyboardEntryNotOnClick) {
 TEST_F(WindowTest, TheResultBoxRefusesTyping) {
   SetWindowTextW(Form().Edit4, L"25.4");
   SetFocus(Form().Edit4);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+  EXPECT_EQ(info.hwndCaret, Form().Edit4);  // read-only, with a caret
   Type(L"9");
   PostMessageW(Form().Edit4, WM_PASTE, 0, 0);
   PostMessageW(Form().Edit4, WM_CLEAR, 0, 0);
