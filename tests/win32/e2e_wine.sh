@@ -42,6 +42,25 @@ centre_of() {  # control -> "x y" on the screen
   value "$1.rect" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'
 }
 click() { set -- $(centre_of "$1"); xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# Waits up to 10 s until a message box is up (wait_box) or gone (wait_box
+# gone), or until the main window's texts show KEY = VALUE (wait_for).
+wait_box() {
+  i=0
+  while :; do
+    if probe box >"$work/box"; then [ "${1:-up}" = up ] && return 0; else [ "${1:-up}" = gone ] && return 0; fi
+    i=$((i + 1))
+    [ $i -ge 40 ] && return 1
+    sleep 0.25
+  done
+}
+wait_for() {
+  i=0
+  until read_texts && [ "$(value "$1")" = "$2" ]; do
+    i=$((i + 1))
+    [ $i -ge 40 ] && return 1
+    sleep 0.25
+  done
+}
 
 start() {
   "$wine_run" "$quelvan" >>"$work/quelvan.log" 2>&1 &
@@ -126,8 +145,7 @@ read_texts
 expect "Shift+Tab back to Edit1" focus Edit1
 type_text abc  # replaces the selected text
 key Return
-sleep 0.5
-probe box >"$work/box"
+wait_box
 boxv() { sed -n "s/^$1	//p" "$work/box" | head -n 1; }
 [ "$(boxv caption)" = Quelvan ] && ok "abc: box captioned Quelvan" || fail "abc: box caption \"$(boxv caption)\""
 [ "$(boxv text)" = "'abc' は浮動小数点数ではありません." ] && ok "abc: box text read back" ||
@@ -137,11 +155,11 @@ boxv() { sed -n "s/^$1	//p" "$work/box" | head -n 1; }
 [ "$(boxv main-enabled)" = 0 ] && ok "abc: main window disabled while the box is up" ||
   fail "abc: main window enabled under the box"
 key Return  # OK
-read_texts
+wait_box gone || fail "abc: the box is still up"
+wait_for focus Edit1
 expect "abc: after OK" enabled 1
 expect "abc: after OK" focus Edit1
 expect "abc: Edit4 keeps the earlier result" Edit4 "$worked"
-probe box >/dev/null && fail "abc: the box is still up"
 
 # Back to 30 (Tab into Edit1 selects its text), then a click on 計算.
 key shift+Tab Tab
@@ -207,15 +225,14 @@ expect "Enter on the panel" Edit4 "$worked"
 # Minimise the whole application, restore it from the task bar.
 click Edit2
 xdotool windowminimize "$window"
-sleep 1
-read_texts
+wait_for visible 0
 expect "minimised" visible 0
 expect "minimised" application-iconic 1
 probe restore
-sleep 1
-read_texts
+wait_for visible 1
 expect "restored" visible 1
 expect "restored" application-iconic 0
+wait_for focus Edit2
 expect "restored: the focus back" focus Edit2
 click Button2
 finish "Exit" 0
@@ -238,12 +255,7 @@ start && { probe end-session | grep -q '^query-end-session	1' && ok "end of sess
 # --- A start-up failure: the fallback box, exit code 1.
 "$wine_run" "$failing" >>"$work/quelvan.log" 2>&1 &
 pid=$!
-i=0
-until probe box >"$work/box"; do
-  i=$((i + 1))
-  [ $i -gt 40 ] && break
-  sleep 0.25
-done
+wait_box
 [ "$(boxv caption)" = "ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ" ] && ok "start-up failure: the fallback box" ||
   fail "start-up failure: box caption \"$(boxv caption)\""
 case "$(boxv text)" in
