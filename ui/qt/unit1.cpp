@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,10 +21,12 @@
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
 #include "ui/form/result.h"
+#include "ui/qt/classic_style.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/icon.h"
 #include "ui/qt/layout.h"
 #include "ui/qt/read_only_edit.h"
+#include "ui/qt/text_box.h"
 
 TForm1* Form1 = nullptr;
 
@@ -40,7 +41,8 @@ using quelvan::ui::UnclipLabel;
 QColor ToQColor(form::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 // The window's face: the preferred face, or where it is missing the first
-// installed of the faces that stand in for it. The first of them that the system's font list holds
+// installed of the faces that stand in for it, or Mona, the Japanese face of
+// Linux systems, whose metrics match it. The first of them that the system's font list holds
 // is named alone: a font request whose first family is missing makes the
 // toolkit ask the system for its whole fallback list, for every script the
 // window's texts use. Only where none of them is installed does the toolkit
@@ -49,6 +51,7 @@ QStringList WindowFamilies() {
   static const QStringList families = [] {
     QStringList preferred = {QString::fromUtf8(form::kFaceName)};
     for (const char* face : form::kFallbackFaces) preferred << QString::fromUtf8(face);
+    preferred << QStringLiteral("Mona");
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : preferred)
       if (installed.contains(family, Qt::CaseInsensitive)) return QStringList{family};
@@ -71,8 +74,8 @@ QFont WindowFont(int pixel_height) {
 QStyle* ClassicStyle() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style) style->setParent(qApp);
+    style = new quelvan::ui::TClassicStyle();
+    style->setParent(qApp);
   }
   return style;
 }
@@ -94,7 +97,6 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text,
 
 QLineEdit* SetUpEdit(QLineEdit* edit, const QRect& rect) {
   edit->setGeometry(rect);
-  edit->setTextMargins(0, 0, 0, 0);
   edit->setFrame(true);
   return edit;
 }
@@ -176,7 +178,7 @@ void TForm1::CreateControls() {
         break;
       case form::Kind::kEdit:
         widget = SetUpEdit(control.read_only ? new quelvan::ui::TReadOnlyEdit(parent)
-                                             : new QLineEdit(parent),
+                                             : new quelvan::ui::TTextBox(parent),
                            rect);
         break;
       case form::Kind::kButton:
@@ -205,6 +207,10 @@ void TForm1::CreateControls() {
     }
     widget->setObjectName(QLatin1String(control.name));
     controls_[Index(control.id)] = widget;
+    // Labels are drawn on their parent, beneath every control with a
+    // window of its own: a label that the scaled layout makes wider than
+    // its text never covers a text box.
+    if (control.kind == form::Kind::kLabel) widget->lower();
   }
 
   const auto edit = [this](ControlId id) { return static_cast<QLineEdit*>(Control(id)); };
