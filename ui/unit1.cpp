@@ -252,6 +252,20 @@ void TForm1::CreateControls() {
   setTabOrder(Button2, Panel1);
   setTabOrder(Panel1, Button3);
 
+  // For assistive technology each caption names its box, as its buddy (no
+  // mnemonic: the captions carry no accelerator mark), and the unit beside
+  // the box describes it.
+  struct Field {
+    QLabel* caption;
+    QLineEdit* box;
+    QLabel* unit;
+  };
+  for (const Field& field : {Field{Label1, Edit1, Label7}, Field{Label2, Edit2, Label8},
+                             Field{Label3, Edit3, Label9}, Field{Label4, Edit4, Label10}}) {
+    field.caption->setBuddy(field.box);
+    field.box->setAccessibleDescription(field.unit->text());
+  }
+
   Button1->setDefault(true);
 
   using quelvan::ui::ConnectGuarded;
