@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app {
 namespace {
@@ -61,6 +64,22 @@ class MessageText : public QWidget {
   QString text_;
 };
 
+// One stop icon for every box. An icon made afresh for each box would
+// leave its pixmaps in the toolkit's pixmap cache under a key of its own,
+// box after box, up to the cache's limit of megabytes.
+const QIcon& StopIcon(const QStyle* style) {
+  struct Holder : QObject {
+    QIcon icon;
+  };
+  static QPointer<Holder> holder;  // owned by the application object
+  if (!holder) {
+    holder = new Holder;
+    holder->setParent(QCoreApplication::instance());
+    holder->icon = style->standardIcon(QStyle::SP_MessageBoxCritical);
+  }
+  return holder->icon;
+}
+
 // Assistive technology reads the box as an alert named by its caption, with
 // the message as its description and as the name of its one text.
 QAccessibleInterface* AccessibleBoxPart(const QString& class_name, QObject* object) {
@@ -92,8 +111,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 
   icon_ = new QLabel(this);
   const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                       .pixmap(icon_size, icon_size));
+  icon_->setPixmap(StopIcon(style()).pixmap(icon_size, icon_size));
   icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* message = new MessageText(text, this);
@@ -117,6 +135,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   buttons->setCenterButtons(true);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("OK"));
+  ok_->setIcon(QIcon());  // the platform's box has a plain OK button
   ok_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -141,6 +160,11 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void ErrorBox::done(int result) {
+  if (isVisible()) platform::HandFocusBack(parentWidget());
+  QDialog::done(result);
 }
 
 }  // namespace quelvan::app
