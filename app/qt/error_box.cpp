@@ -1,5 +1,7 @@
 #include "app/qt/error_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -29,6 +31,8 @@ constexpr int kTextColumns = 64;
 constexpr int kTextScreenShareNum = 2, kTextScreenShareDen = 3;
 
 class MessageText : public QWidget {
+  Q_OBJECT
+
  public:
   MessageText(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -76,6 +80,18 @@ const QIcon& StopIcon(const QStyle* style) {
   return holder->icon;
 }
 
+// Assistive technology reads the box as an alert named by its caption, with
+// the message as its description and as the name of its one text.
+QAccessibleInterface* AccessibleBoxPart(const QString& class_name, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (class_name == QLatin1String(ErrorBox::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+  if (class_name == QLatin1String(MessageText::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::StaticText);
+  return nullptr;
+}
+
 int ScreenHeight(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry().height() : 768;
@@ -89,6 +105,9 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
       text_(text) {
   setWindowTitle(caption);
   setSizeGripEnabled(false);
+  static const bool accessible = (QAccessible::installFactory(&AccessibleBoxPart), true);
+  static_cast<void>(accessible);
+  setAccessibleDescription(text);
 
   icon_ = new QLabel(this);
   const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -96,6 +115,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* message = new MessageText(text, this);
+  message->setAccessibleName(text);
   text_widget_ = message;
   QWidget* text_area = message;
   const int limit = ScreenHeight(this) * kTextScreenShareNum / kTextScreenShareDen;
@@ -148,3 +168,5 @@ void ErrorBox::done(int result) {
 }
 
 }  // namespace quelvan::app
+
+#include "error_box.moc"

@@ -240,6 +240,14 @@ void TForm1::CreateControls() {
   const auto& order = form::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(Control(order[i - 1]), Control(order[i]));
 
+  // For assistive technology each box is named by its caption, as the
+  // caption's buddy (no mnemonic: the captions carry no accelerator mark),
+  // and described by its unit.
+  for (ControlId id : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
+    label(*form::NamingLabel(id))->setBuddy(Control(id));
+    Control(id)->setAccessibleDescription(label(*form::UnitLabel(id))->text());
+  }
+
   Button1->setDefault(true);
 
   using quelvan::ui::ConnectGuarded;
