@@ -23,6 +23,10 @@ namespace detail {
 inline constexpr std::uint64_t kNoLength = ~std::uint64_t{0};  // no layout word
 std::uint64_t CalculateDuctLengthWord(std::string_view volume, std::string_view area,
                                       std::string_view frequency);
+// The calculation after the zero test, from the stored V, S and F (layout
+// words, none zero): the short route of calc/duct_fast.h where the
+// environment and the operands allow it, else each operation checked.
+std::uint64_t DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::uint64_t f);
 }  // namespace detail
 
 // Inline, so that the caller builds the six bytes itself from the word.

@@ -33,6 +33,8 @@ namespace fp {
 
 // The name of the arithmetic the program was built with: "x87", "portable".
 inline constexpr const char* kArithmeticName = arith::kName;
+// Whether it computes in integer code (calc/portable.h), not on a unit.
+inline constexpr bool kIntegerArithmetic = arith::kIntegerCode;
 
 namespace detail {
 // The fault policy; only ResetFloatingPoint writes it. Read inline by the

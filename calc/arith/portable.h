@@ -11,6 +11,7 @@
 namespace quelvan::fp::arith {
 
 inline constexpr const char* kName = "portable";
+inline constexpr bool kIntegerCode = true;
 
 struct State {
   std::uint16_t control = kHardwareControlWord;

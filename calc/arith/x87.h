@@ -12,6 +12,7 @@
 namespace quelvan::fp::arith {
 
 inline constexpr const char* kName = "x87";
+inline constexpr bool kIntegerCode = false;
 
 inline std::uint16_t ControlWord() { return x87::ControlWord(); }
 inline void SetControlWord(std::uint16_t cw) { x87::SetControlWord(cw); }

@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "calc/control_word.h"
+#include "calc/duct.h"
+#include "calc/duct_fast.h"
+#include "calc/errors.h"
+#include "calc/fpenv.h"
 #include "calc/portable.h"
+#include "calc/real6.h"
 #include "calc/x87.h"
 #include "../support/exact.h"
 #include "../support/x87_reference.h"
@@ -18,6 +24,7 @@
 namespace quelvan {
 namespace {
 
+using test::Dyadic;
 using test::Ext;
 using test::Hex;
 
@@ -155,6 +162,211 @@ TEST(AgainstX87, HalfwayNeighbours) {
           for (std::uint16_t cw : {std::uint16_t{0x137F}, std::uint16_t{0x127F}, std::uint16_t{0x107F}})
             if (!Same(op, a, b, cw)) return;
       }
+    }
+  }
+}
+
+
+// The duct calculation from stored V, S and F: its short route and the
+// general one against the same steps on the unit, operation by operation.
+
+// A length word, or the error that stored nothing.
+struct Length {
+  std::uint64_t word = 0;
+  const char* error = nullptr;  // "EOverflow", "EInvalidOp"
+  friend bool operator==(const Length& a, const Length& b) {
+    return a.word == b.word && (a.error == nullptr) == (b.error == nullptr) &&
+           (a.error == nullptr || std::string(a.error) == b.error);
+  }
+};
+
+std::string Show(const Length& l) {
+  return l.error ? l.error : Hex(Real6::FromWord(l.word));
+}
+
+// The calculation's steps on the unit under `cw`: an operation raising
+// invalid (the start-up policy's only possible fault here) stores nothing.
+Length OnTheUnit(std::uint64_t v, std::uint64_t s, std::uint64_t f, std::uint16_t cw) {
+  bool invalid = false;
+  const auto op = [&](Op o, Extended a, Extended b = {}) {
+    const Outcome r = OnUnit(o, a, b, cw);
+    if (r.flags & (fp::kInvalid | fp::kZeroDivide | fp::kOverflow)) invalid = true;
+    return r.value;
+  };
+  const auto load = real6::FromWord;
+  try {
+    const Extended a = op(Op::kMul, load(s), FromUnsigned(30000));
+    const Extended b = op(Op::kMul, load(f), load(f));
+    const std::uint64_t x = real6::ToWord(op(Op::kDiv, a, op(Op::kMul, load(v), b)));
+    const Extended root = op(Op::kSqrt, load(s));
+    if (invalid) return {0, "EInvalidOp"};
+    const std::uint64_t y = real6::ToWord(op(Op::kMul, root, Ext(0x3FFE, 0xD333'3333'3333'3333)));
+    return {real6::ToWord(op(Op::kSub, load(x), load(y))), nullptr};
+  } catch (const EOverflow&) {
+    return {0, "EOverflow"};
+  }
+}
+
+// The calculation as the core runs it, in the environment as it stands.
+Length InTheCore(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
+  try {
+    return {detail::DuctLengthFromWords(v, s, f), nullptr};
+  } catch (const EOverflow&) {
+    return {0, "EOverflow"};
+  } catch (const EInvalidOp&) {
+    return {0, "EInvalidOp"};
+  }
+}
+
+// The short route alone; nothing when it does not apply.
+std::optional<Length> ShortRoute(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
+  try {
+    if (const auto z = detail::duct_fast::LengthWord(v, s, f)) return Length{*z, nullptr};
+    return std::nullopt;
+  } catch (const EOverflow&) {
+    return Length{0, "EOverflow"};
+  }
+}
+
+// n * 2^exp2 stored (n with at most 40 bits: exact).
+std::uint64_t Stored(std::uint64_t n, int exp2, bool negative = false) {
+  return real6::ToWord(Dyadic(n, exp2, negative));
+}
+
+class DuctRoutes : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFloatingPoint(); }
+  void TearDown() override { ResetFloatingPoint(); }
+};
+
+struct RouteCase {
+  std::uint64_t v, s, f;
+  bool short_route;  // whether the short route applies
+  const char* reason;
+};
+
+// X = 30000 * S / (V * F^2), Y = 0.825 * sqrt(S), both stored; Z = X - Y.
+const RouteCase kRouteCases[] = {
+    {Stored(30, 0), Stored(50, 0), Stored(40, 0), true, "the worked example"},
+    {Stored(30, 0, true), Stored(50, 0), Stored(40, 0), true, "negative V: X < 0, |X| + Y"},
+    {Stored(30, 0), Stored(50, 0), Stored(40, 0, true), true, "negative F: squared away"},
+    {Stored(30, 0), Stored(50, 0, true), Stored(40, 0), false, "negative S: the root's fault"},
+    {Stored(1, -100), Stored(1, 0), Stored(1, -10), true, "X about 2^134: storing X overflows"},
+    {Stored(1, 14), Stored(1, 126), Stored(1, 0), true, "X about 1.83 * 2^126: just stored"},
+    {Stored(1, 126), Stored(1, -128), Stored(1, 126), true, "X below 2^-128: stored 0, Z = -Y"},
+    {Stored(1, -73), Stored(1, 0), Stored(1, 0), true, "X 2^88 times Y: widest exact gap"},
+    {Stored(1, -74), Stored(1, 0), Stored(1, 0), false, "X 2^89 times Y: gap too wide"},
+    {Stored(1, 124), Stored(1, 126), Stored(1, 21), true, "Y 2^88 times X: widest exact gap"},
+    {Stored(1, 125), Stored(1, 126), Stored(1, 21), false, "Y 2^89 times X: gap too wide"},
+    {0x0E0B'A2E8'BA90, Stored(1, 0), Stored(1, 0), true, "X = Y: Z is +0"},
+    {0x0E0B'A2E8'B990, Stored(1, 0), Stored(1, 0), true, "X - Y one unit: 39 places of cancellation"},
+    {Stored(1, 16, true), Stored(4, 0), Stored(1, 0), true, "|X| + Y carries out of 128 bits"},
+    {Stored(0xFF'FFFF'FFFF, -166), Stored(0xFF'FFFF'FFFF, 87), Stored(0xFF'FFFF'FFFF, 87), true,
+     "largest S and F, the quotient near the top"},
+    {Stored(1, -128), Stored(1, -128), Stored(1, -128), true, "smallest V, S and F"},
+};
+
+TEST_F(DuctRoutes, BoundariesOfTheShortRoute) {
+  for (const RouteCase& c : kRouteCases) {
+    SCOPED_TRACE(c.reason);
+    const Length unit = OnTheUnit(c.v, c.s, c.f, fp::kHardwareControlWord);
+    const std::optional<Length> route = ShortRoute(c.v, c.s, c.f);
+    EXPECT_EQ(route.has_value(), c.short_route);
+    if (route) {
+      EXPECT_EQ(Show(*route), Show(unit));
+    }
+    EXPECT_EQ(Show(InTheCore(c.v, c.s, c.f)), Show(unit));
+  }
+}
+
+// Other precisions and roundings take the general route, with their own bits.
+TEST_F(DuctRoutes, OtherSettingsTakeTheGeneralRoute) {
+  for (std::uint16_t cw : ControlWords()) {
+    if ((cw & fp::kArithmeticFields) == (fp::kPrecision64 | fp::kRoundNearest)) continue;
+    SCOPED_TRACE(cw);
+    for (const RouteCase& c : kRouteCases) {
+      SCOPED_TRACE(c.reason);
+      fp::SetControlWord(cw);
+      const Length core = InTheCore(c.v, c.s, c.f);
+      ResetFloatingPoint();
+      EXPECT_EQ(Show(core), Show(OnTheUnit(c.v, c.s, c.f, cw)));
+    }
+  }
+}
+
+// The caller's flags, pending or clear, are what the short route leaves.
+TEST_F(DuctRoutes, CallersFlagsStay) {
+  const RouteCase& c = kRouteCases[0];
+  for (std::uint16_t pending : {std::uint16_t{0}, std::uint16_t{fp::kInexact | fp::kDenormal}}) {
+    fp::SetFlags(pending);
+    detail::DuctLengthFromWords(c.v, c.s, c.f);
+    EXPECT_EQ(fp::StatusFlags(), pending);
+  }
+}
+
+// The short route's operations on their own, against the unit: positive
+// normal operands from 2^-600 to 2^600, as the route meets them.
+Extended ToExtended(detail::duct_fast::Normal x) {
+  return Ext(static_cast<std::uint16_t>(x.e + extended::kExponentBias), x.m);
+}
+
+TEST_F(DuctRoutes, ShortRouteOperations) {
+  namespace df = detail::duct_fast;
+  std::mt19937_64 random(1332);
+  const auto operand = [&] {
+    Extended x = RandomOperand(random);
+    x.significand |= extended::kIntegerBit;
+    x.sign_exponent = static_cast<std::uint16_t>(0x3FFF - 600 + static_cast<int>(random() % 1201));
+    return x;
+  };
+  // Exact ties at 64 bits, one to each side: 3 * F^2 with 65 bits, F^2 odd.
+  // (Quotients and roots of 64-bit significands are never ties.)
+  std::vector<std::pair<Extended, Extended>> pairs = {
+      {Dyadic(3, 0), Dyadic(2479700525ull * 2479700525ull, 0)},
+      {Dyadic(3, 0), Dyadic(2479700527ull * 2479700527ull, 0)},
+  };
+  for (int i = 0; i < kRandomPerOperation; ++i) pairs.emplace_back(operand(), operand());
+  int failures = 0;
+  for (const auto& [a, b] : pairs) {
+    const df::Normal na = df::FromExtended(a), nb = df::FromExtended(b);
+    const std::pair<Op, Extended> results[] = {
+        {Op::kMul, ToExtended(df::Mul(na, nb))},
+        {Op::kDiv, ToExtended(df::Div(na, nb))},
+        {Op::kSqrt, ToExtended(df::Sqrt(na))},
+    };
+    for (const auto& [op, r] : results) {
+      const Outcome unit = OnUnit(op, a, b, fp::kHardwareControlWord);
+      if (unit.value != r && ++failures <= 20)
+        ADD_FAILURE() << Name(op) << " a " << Hex(a) << " b " << Hex(b) << ": unit "
+                      << Hex(unit.value) << ", short route " << Hex(r);
+    }
+  }
+}
+
+// A stored quantity: every exponent, bunched around 1 half of the time, the
+// fraction random or with runs of ones and zeros.
+std::uint64_t RandomStored(std::mt19937_64& random, bool negative) {
+  std::uint64_t fraction = random() >> 25;  // 39 bits
+  if (random() % 4 == 0) fraction = ((std::uint64_t{1} << 39) - 1) >> (random() % 40);
+  if (random() % 8 == 0) fraction = (std::uint64_t{1} << 39) - 1 - fraction;
+  const std::uint64_t e = (random() & 1) ? 1 + random() % 255 : 129 - 12 + random() % 24;
+  return e | (fraction << real6::kExponentSize) | (negative ? real6::kSignMask : 0);
+}
+
+TEST_F(DuctRoutes, RandomStoredInputs) {
+  std::mt19937_64 random(4045);
+  int failures = 0;
+  for (int i = 0; i < kRandomPerOperation && failures < 20; ++i) {
+    const std::uint64_t v = RandomStored(random, random() % 4 == 0);
+    const std::uint64_t s = RandomStored(random, random() % 16 == 0);
+    const std::uint64_t f = RandomStored(random, random() % 4 == 0);
+    const Length unit = OnTheUnit(v, s, f, fp::kHardwareControlWord);
+    const std::optional<Length> route = ShortRoute(v, s, f);
+    const Length core = InTheCore(v, s, f);
+    if ((route && !(*route == unit)) || !(core == unit)) {
+      ++failures;
+      ADD_FAILURE() << std::hex << "V " << v << " S " << s << " F " << f << ": unit " << Show(unit)
+                    << ", short route " << (route ? Show(*route) : "-") << ", core " << Show(core);
     }
   }
 }
