@@ -25,7 +25,7 @@ bool ShortRouteApplies() {
 
 std::uint64_t detail::DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
   if (ShortRouteApplies())
-    if (const std::optional<std::uint64_t> z = duct_fast::LengthWord(v, s, f)) return *z;
+    if (const std::uint64_t z = duct_fast::LengthWord(v, s, f); z != duct_fast::kNotTaken) return z;
 
   // The general route: each operation checked. The stored quantities stay
   // six-byte layout words (real6::ToWord), exactly the Real6 bytes.

@@ -16,7 +16,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <optional>
 
 #include "calc/extended.h"
 #include "calc/real6.h"
@@ -112,12 +111,16 @@ static_assert(kMaxDifferenceGap == 88);
 
 // Contract: the length word Z for the stored, nonzero V, S and F words, as
 // the general route computes it under 64-bit precision and rounding to
-// nearest; nothing where the route does not apply: a negative area (the
+// nearest; kNotTaken where the route does not apply: a negative area (the
 // square root's fault) or stored X and Y more than kMaxDifferenceGap
 // binary places apart. Throws EOverflow where storing X does. Reads and
-// writes no floating-point state.
-inline std::optional<std::uint64_t> LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
-  if (s & real6::kSignMask) return std::nullopt;
+// writes no floating-point state. (A plain word, not an optional: returned
+// in one register, with no flag byte to read back through memory.)
+inline constexpr std::uint64_t kNotTaken = ~std::uint64_t{0};  // no layout word
+static_assert((kNotTaken & ~(real6::kExponentMask | real6::kFractionMask | real6::kSignMask)) != 0);
+
+inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
+  if (s & real6::kSignMask) return kNotTaken;
   const Normal sl = Load(s), fl = Load(f), vl = Load(v);
   const Normal a = Mul(sl, FromExtended(kResonanceFactor));  // exact
   const Normal b = Mul(fl, fl);
@@ -132,7 +135,7 @@ inline std::optional<std::uint64_t> LengthWord(std::uint64_t v, std::uint64_t s,
   const Normal& big = x_larger ? xl : yl;
   const Normal& small = x_larger ? yl : xl;
   const int gap = big.e - small.e;
-  if (gap > kMaxDifferenceGap) return std::nullopt;
+  if (gap > kMaxDifferenceGap) return kNotTaken;
   // The 40-bit significands at bits 127-88 and lower by the gap: exact.
   const Uint128 high = Uint128{big.m} << 64;
   const Uint128 low = (Uint128{small.m} << 64) >> gap;

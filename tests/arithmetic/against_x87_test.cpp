@@ -221,8 +221,9 @@ Length InTheCore(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
 // The short route alone; nothing when it does not apply.
 std::optional<Length> ShortRoute(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
   try {
-    if (const auto z = detail::duct_fast::LengthWord(v, s, f)) return Length{*z, nullptr};
-    return std::nullopt;
+    const std::uint64_t z = detail::duct_fast::LengthWord(v, s, f);
+    if (z == detail::duct_fast::kNotTaken) return std::nullopt;
+    return Length{z, nullptr};
   } catch (const EOverflow&) {
     return Length{0, "EOverflow"};
   }
