@@ -47,14 +47,19 @@ struct alignas(2) Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
   // The layout's 48-bit word W and back, by value: the same on every host
-  // byte order. On a little-endian host at run time, one 6-byte copy (a
-  // 4-byte and a 2-byte access, matching each other: no store-to-load
-  // forwarding stall between a FromWord and a Word).
+  // byte order. On a little-endian host at run time, a 4-byte and a 2-byte
+  // access each way, matching each other: a Word after a FromWord takes its
+  // bytes from the stores, with no store-to-load forwarding stall.
   constexpr std::uint64_t Word() const {
     std::uint64_t w = 0;
     if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-      std::memcpy(&w, bytes.data(), real6::kSizeBytes);
-      return w;
+      // Not one 6-byte memcpy: GCC makes that an 8-byte load and a mask,
+      // which cannot take its bytes from the two smaller stores.
+      std::uint32_t low;
+      std::uint16_t high;
+      std::memcpy(&low, bytes.data(), sizeof low);
+      std::memcpy(&high, bytes.data() + sizeof low, sizeof high);
+      return low | std::uint64_t{high} << 32;
     }
     for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
     return w;
@@ -62,7 +67,10 @@ struct alignas(2) Real6 {
   static constexpr Real6 FromWord(std::uint64_t w) {
     Real6 r;
     if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
-      std::memcpy(r.bytes.data(), &w, real6::kSizeBytes);
+      const auto low = static_cast<std::uint32_t>(w);
+      const auto high = static_cast<std::uint16_t>(w >> 32);
+      std::memcpy(r.bytes.data(), &low, sizeof low);
+      std::memcpy(r.bytes.data() + sizeof low, &high, sizeof high);
       return r;
     }
     for (auto& b : r.bytes) {
