@@ -5,15 +5,18 @@ set -u
 calc=$1
 data=$2
 failures=0
+# Standard error of each run goes to a folder of this run's own.
+work=$(mktemp -d "${TMPDIR:-/tmp}/quelvan-cli.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Argument mode: stdout, stderr and exit status.
 check() {  # expected-stdout expected-stderr expected-status args...
   want_out=$1 want_err=$2 want_status=$3
   shift 3
-  out=$("$calc" "$@" 2>/tmp/quelvan-cli-err.$$)
+  out=$("$calc" "$@" 2>"$work/stderr")
   status=$?
-  err=$(cat /tmp/quelvan-cli-err.$$)
+  err=$(cat "$work/stderr")
   [ "$out" = "$want_out" ] || fail "$*: stdout '$out', expected '$want_out'"
   [ "$err" = "$want_err" ] || fail "$*: stderr '$err', expected '$want_err'"
   [ "$status" -eq "$want_status" ] || fail "$*: status $status, expected $want_status"
@@ -26,7 +29,6 @@ check "" "'abc' は浮動小数点数ではありません." 2 abc 50 40
 check "" "不正な浮動小数点数演算命令." 2 30 -50 40
 check "" "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ." 2 1E39 50 40
 LC_ALL=C check "25.4163690552232" "" 0 30 50 40
-rm -f /tmp/quelvan-cli-err.$$
 
 "$calc" --help | grep -q "VOLUME AREA FREQUENCY" || fail "--help"
 "$calc" 30 50 >/dev/null 2>&1
