@@ -46,7 +46,7 @@ file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 
 
 # What both packages hold; the window program once the build has it.
 programs="quelvan-calc.exe"
-if [ -f "$build/app/quelvan.exe" ]; then
+if grep -q "^QUELVAN_BUILD_GUI:BOOL=ON$" "$build/CMakeCache.txt"; then
   programs="quelvan.exe $programs"
 fi
 expected_files=$(printf '%s\n' $programs README.txt licenses/GPL-3.txt \
