@@ -17,18 +17,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/application.h"
+#include "app/qt/application.h"
 #include "app/code_address.h"
-#include "app/error_box.h"
-#include "app/error_report.h"
+#include "app/qt/error_box.h"
+#include "app/qt/error_report.h"
 #include "app/error_text.h"
 #include "app/shutdown.h"
 #include "app/tests/box_watch.h"
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
-#include "ui/guard.h"
-#include "ui/unit1.h"
+#include "ui/qt/guard.h"
+#include "ui/qt/unit1.h"
 
 namespace quelvan::app::test {
 namespace {

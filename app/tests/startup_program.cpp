@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_box.h"
-#include "app/startup.h"
+#include "app/qt/error_box.h"
+#include "app/qt/startup.h"
 #include "app/tests/box_watch.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "calc/errors.h"
-#include "ui/guard.h"
-#include "ui/unit1.h"
+#include "ui/qt/guard.h"
+#include "ui/qt/unit1.h"
 
 namespace quelvan::ui::test {
 

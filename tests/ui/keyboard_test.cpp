@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "tests/ui/fixture.h"
-#include "ui/read_only_edit.h"
+#include "ui/qt/read_only_edit.h"
 
 namespace quelvan::ui::test {
 namespace {

@@ -15,9 +15,9 @@
 #include <stdexcept>
 
 #include "tests/ui/fixture.h"
-#include "ui/contact.h"
-#include "ui/icon.h"
-#include "ui/layout.h"
+#include "ui/form/contact.h"
+#include "ui/qt/icon.h"
+#include "ui/qt/layout.h"
 
 namespace quelvan::ui::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/error_report.h"
+#include "app/qt/error_report.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/code_address.h"
-#include "app/error_box.h"
+#include "app/qt/error_box.h"
 #include "app/error_text.h"
 
 namespace quelvan::app {

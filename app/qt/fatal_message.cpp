@@ -1,10 +1,10 @@
-#include "app/fatal_message.h"
+#include "app/qt/fatal_message.h"
 
 #include <QtGlobal>
 #include <cstdlib>
 #include <exception>
 
-#include "app/error_report.h"
+#include "app/qt/error_report.h"
 #include "app/error_text.h"
 #include "calc/errors.h"
 

@@ -1,12 +1,12 @@
-#include "app/startup.h"
+#include "app/qt/startup.h"
 
 #include <cstdlib>
 
 #include "app/code_address.h"
 
-#include "app/error_report.h"
+#include "app/qt/error_report.h"
 #include "app/error_text.h"
-#include "app/fatal_message.h"
+#include "app/qt/fatal_message.h"
 #include "calc/fpenv.h"
 #include "numtext/decimal_mark.h"
 

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/qt/application.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -6,11 +6,11 @@
 #include <QWidget>
 #include <exception>
 
-#include "app/error_report.h"
-#include "app/platform_events.h"
+#include "app/qt/error_report.h"
+#include "app/qt/platform_events.h"
 #include "app/shutdown.h"
 #include "numtext/decimal_mark.h"
-#include "ui/icon.h"
+#include "ui/qt/icon.h"
 
 namespace quelvan::app {
 

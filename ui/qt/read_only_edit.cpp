@@ -1,4 +1,4 @@
-#include "ui/read_only_edit.h"
+#include "ui/qt/read_only_edit.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,23 +1,24 @@
-// The arithmetic of the window layout (scaling by a ratio of integers,
-// centring on the screen) and the sizing of labels to their text.
+// The layout arithmetic of the shared description in Qt's types, and the
+// sizing of labels to their text.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include "ui/form/layout.h"
+
 class QLabel;
 
 namespace quelvan::ui {
 
-// number * numerator / denominator, the exact quotient rounded to the nearest
-// integer, halves away from zero. The product is formed in 64 bits.
-// denominator must not be 0.
-int MulDiv(int number, int numerator, int denominator);
+using form::MulDiv;
 
-// Top-left corner of a window of outer size `outer` centred on `screen`:
-// each offset is (screen extent - outer extent) / 2, truncated toward zero
-// and raised to 0 when negative, counted from the screen's origin.
+inline QRect ToQRect(const form::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+inline form::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Top-left corner of a window of outer size `outer` centred on `screen`
+// (form::CentredPosition).
 QPoint CentredPosition(const QRect& screen, const QSize& outer);
 
 // The extent of a label's text in the label's font: its advance and the

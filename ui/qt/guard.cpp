@@ -1,4 +1,4 @@
-#include "ui/guard.h"
+#include "ui/qt/guard.h"
 
 #include <cstdio>
 

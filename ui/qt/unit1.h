@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QMargins>
 
+#include <array>
+
+#include "ui/form/form.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -70,13 +74,16 @@ class TForm1 : public QDialog {
   TForm1(QWidget* parent, const LayoutMetrics* metrics);
   void CreateControls();
   void ScaleLayout(const LayoutMetrics* metrics);
-  void MoveFocusInTabOrder(QWidget* from, bool forward);
+  QWidget* Control(quelvan::form::ControlId id) const { return controls_[Index(id)]; }
+  // The control `widget` is, if it is one.
+  std::optional<quelvan::form::ControlId> ControlOf(const QObject* widget) const;
   void PlaceOnScreen();
   QMargins FrameMargins() const;
 
   // Placement happens at the first show; until the window is first active it
   // follows a frame that arrives late.
   enum class Centring { kBeforeFirstShow, kAwaitingFrame, kDone };
+  std::array<QWidget*, quelvan::form::kControlCount> controls_{};
   Centring centring_ = Centring::kBeforeFirstShow;
   QMargins centred_frame_;
 };

@@ -1,6 +1,6 @@
 // POSIX: the locale-change event is the settings-change broadcast, handled
 // by the application object itself.
-#include "app/platform_events.h"
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app::platform {
 

@@ -17,7 +17,7 @@
 
 #include <exception>
 
-#include "app/application.h"
+#include "app/qt/application.h"
 #include "app/shutdown.h"
 
 class QObject;

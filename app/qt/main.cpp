@@ -1,11 +1,11 @@
 // quelvan: the desktop calculator. The entry runs the start-up steps, the
-// message loop and the shutdown (app/startup.h).
+// message loop and the shutdown (app/qt/startup.h).
 #include <cstdio>
 #include <cstring>
 
-#include "app/startup.h"
-#include "ui/guard.h"
-#include "ui/unit1.h"
+#include "app/qt/startup.h"
+#include "ui/qt/guard.h"
+#include "ui/qt/unit1.h"
 
 int main(int argc, char** argv) {
   // The one argument the program answers, before anything starts; it

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
-#include "app/application.h"
-#include "app/platform_events.h"
+#include "app/qt/application.h"
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app::platform {
 namespace {
