@@ -3,9 +3,9 @@
 #
 #   cmake -S . -B build-win --toolchain cmake/mingw-w64-x86_64.cmake
 #
-# Builds the numeric core, quelvan-calc.exe and the core's tests, linked
-# statically so that the programs need only the DLLs of a plain Windows.
-# The window program is left out: it needs Qt for Windows.
+# Builds the numeric core, quelvan-calc.exe, the window program quelvan.exe
+# on the Win32 API, and their tests, linked statically so that the programs
+# need only the DLLs of a plain Windows.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -26,5 +26,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Every program the build or ctest runs (test discovery included) goes
 # through Wine, in a prefix of its own; see wine-run.sh.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
-
-set(QUELVAN_BUILD_GUI OFF CACHE BOOL "Build the window program (needs Qt 6 for Windows)")

@@ -7,14 +7,21 @@
 # is created on first use, once, even when several programs start at the
 # same time (ctest --parallel). Wine's own messages are switched off
 # (WINEDEBUG=-all), so a program's standard streams carry only its bytes.
+# Programs run without a display, unless QUELVAN_WINE_DISPLAY names one
+# (the window tests' private X server).
 set -eu
 
 WINEPREFIX=${QUELVAN_WINEPREFIX:-${TMPDIR:-/tmp}/quelvan-wine-$(id -u)/prefix}
 WINEDEBUG=-all
-# No Mono or Gecko installer windows while the prefix is created.
-WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer windows while the prefix is created, and no
+# entries written into the user's desktop menus.
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${QUELVAN_WINE_DISPLAY:-}" ]; then
+  DISPLAY=$QUELVAN_WINE_DISPLAY
+  export DISPLAY
+fi
 
 wine=${QUELVAN_WINE:-/usr/lib/wine/wine64}
 wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}

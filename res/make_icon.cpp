@@ -2,13 +2,21 @@
 // writes it as XPM to standard output: a bass-reflex box seen from the front
 // left, olive front with a dark-blue driver (white ring, white cross at its
 // centre) in the upper half and a framed grey port slot near the bottom,
-// light-grey side face.
+// light-grey side face. With --ico FILE it writes the same picture as a
+// Windows icon instead: the 32 x 32 image and a 16 x 16 one reduced from it,
+// both with 16 colours and a transparency mask.
 //
 //   c++ -std=c++20 -o make_icon res/make_icon.cpp && ./make_icon > res/quelvan.xpm
 //   convert res/quelvan.xpm res/quelvan.png
+//   ./make_icon --ico quelvan.ico
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,9 +65,142 @@ double SideBottom(int x) {
   return kBackBottom + double(kFrontBottom - kBackBottom) * (x - kBackX) / (kFrontLeft - kBackX);
 }
 
+// The colours of the picture's characters, in the XPM's order; ' ' is
+// transparent.
+struct Colour {
+  char key;
+  std::uint8_t red, green, blue;
+};
+constexpr Colour kColours[] = {{'.', 0x00, 0x00, 0x00}, {'o', 0x80, 0x80, 0x00},
+                               {'n', 0x00, 0x00, 0x80}, {'w', 0xFF, 0xFF, 0xFF},
+                               {'g', 0x80, 0x80, 0x80}, {'s', 0xC0, 0xC0, 0xC0}};
+// The 16 standard colours, the icon's palette; index 0 (black) also lies
+// under the transparent pixels.
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+int PaletteIndex(char key) {
+  for (const Colour& c : kColours)
+    if (c.key == key)
+      for (std::size_t i = 0; i < kPalette.size(); ++i)
+        if (kPalette[i] == (std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue))
+          return static_cast<int>(i);
+  return 0;
+}
+
+// The picture at `size`: 32, or 16 reduced from it, each 2 x 2 block
+// taking the colour most of it has (the outlines winning a tie), with the
+// driver drawn again at the small size, where its one-pixel ring and cross
+// would not survive the reduction.
+std::vector<std::string> Rows(int size) {
+  std::vector<std::string> rows;
+  const int step = kSize / size;
+  constexpr char kPriority[] = ".ongsw ";
+  for (int y = 0; y < size; ++y) {
+    std::string row;
+    for (int x = 0; x < size; ++x) {
+      char best = ' ';
+      int best_count = -1;
+      for (const char* key = kPriority; *key != '\0'; ++key) {
+        int count = 0;
+        for (int dy = 0; dy < step; ++dy)
+          for (int dx = 0; dx < step; ++dx) count += picture[y * step + dy][x * step + dx] == *key;
+        if (count > best_count) best = *key, best_count = count;
+      }
+      row += best;
+    }
+    rows.push_back(row);
+  }
+  if (step == 1) return rows;
+  // Around the centre pixel of the cross: the ring as wide as a pixel.
+  const int mx = kDriverX / step, my = kDriverY / step;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x - mx, y - my);
+      if (r <= kDriverRadius / step)
+        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+            r >= kRingInner / step - 0.35 && r < kRingOuter / step - 0.3 ? 'w' : 'n';
+    }
+  for (int d = -1; d <= 1; ++d) {
+    rows[static_cast<std::size_t>(my)][static_cast<std::size_t>(mx + d)] = 'w';
+    rows[static_cast<std::size_t>(my + d)][static_cast<std::size_t>(mx)] = 'w';
+  }
+  return rows;
+}
+
+void Put16(std::vector<std::uint8_t>& out, unsigned v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// One icon image: BITMAPINFOHEADER (height doubled for the mask), the
+// palette, the 4-bit colour rows and the 1-bit mask rows, bottom-up, each
+// row padded to 4 bytes.
+std::vector<std::uint8_t> IconImage(const std::vector<std::string>& rows) {
+  const int size = static_cast<int>(rows.size());
+  const int colour_row = (size * 4 + 31) / 32 * 4, mask_row = (size + 31) / 32 * 4;
+  std::vector<std::uint8_t> out;
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(size));
+  Put32(out, static_cast<std::uint32_t>(2 * size));
+  Put16(out, 1);
+  Put16(out, 4);
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>((colour_row + mask_row) * size));
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  for (std::uint32_t rgb : kPalette) Put32(out, rgb);  // blue, green, red, 0
+  for (int y = size - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(colour_row), 0);
+    for (int x = 0; x < size; ++x)
+      row[static_cast<std::size_t>(x / 2)] |=
+          static_cast<std::uint8_t>(PaletteIndex(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) << (x % 2 ? 0 : 4));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  for (int y = size - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(mask_row), 0);
+    for (int x = 0; x < size; ++x)
+      if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == ' ')
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+// ICONDIR, one ICONDIRENTRY per image, then the images.
+bool WriteIco(const char* path) {
+  const std::vector<std::uint8_t> images[] = {IconImage(Rows(32)), IconImage(Rows(16))};
+  const int sizes[] = {32, 16};
+  std::vector<std::uint8_t> out;
+  Put16(out, 0);
+  Put16(out, 1);
+  Put16(out, 2);
+  std::uint32_t offset = 6 + 16 * 2;
+  for (int i = 0; i < 2; ++i) {
+    out.push_back(static_cast<std::uint8_t>(sizes[i]));
+    out.push_back(static_cast<std::uint8_t>(sizes[i]));
+    out.push_back(16);  // colours
+    out.push_back(0);
+    Put16(out, 1);  // planes
+    Put16(out, 4);  // bits per pixel
+    Put32(out, static_cast<std::uint32_t>(images[i].size()));
+    Put32(out, offset);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return std::fclose(file) == 0 && ok;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   for (auto& row : picture) {
     for (int x = 0; x < kSize; ++x) row[x] = ' ';
     row[kSize] = '\0';
@@ -89,6 +230,16 @@ int main() {
   for (int y = kPortTop; y <= kPortBottom; ++y)
     for (int x = kPortLeft; x <= kPortRight; ++x)
       Plot(x, y, (x == kPortLeft || x == kPortRight || y == kPortTop || y == kPortBottom) ? '.' : 'g');
+
+  if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
+    if (WriteIco(argv[2])) return 0;
+    std::perror(argv[2]);
+    return 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--xpm16") == 0) {
+    for (const std::string& row : Rows(16)) std::printf("%s\n", row.c_str());
+    return 0;
+  }
 
   std::puts("/* XPM */");
   std::puts("static const char* const quelvan_xpm[] = {");

@@ -1,5 +1,7 @@
 # The Windows cross build (MinGW-w64) and its tests under Wine, in a fresh
-# Wine prefix in a temporary folder; then quelvan-calc.exe against the Linux
+# Wine prefix in a temporary folder: the core, quelvan-calc.exe, and the
+# window program quelvan.exe in process and end to end on a private X
+# display (label win32); then quelvan-calc.exe against the Linux
 # build on the same batch input (LF, CRLF, German comma) and the same
 # arguments: the output must be the same bytes, the exit status the same.
 set -eu
@@ -33,11 +35,11 @@ cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --repeat until-pass:2
 
 # Statically linked: the programs import only DLLs of Windows itself.
-for exe in "$build/cli/quelvan-calc.exe" "$build/tests/core_tests.exe"; do
+for exe in "$build/cli/quelvan-calc.exe" "$build/app/quelvan.exe" "$build/tests/core_tests.exe"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u)
   for dll in $dlls; do
     case "$dll" in
-      KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll) ;;
+      KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll) ;;
       *) echo "$exe imports $dll: not linked statically" >&2; exit 1 ;;
     esac
   done

@@ -78,11 +78,10 @@ inline constexpr char kCaption[] = "Quelvan";
 inline constexpr Size kDesignClientSize{234, 214};
 // The face the window asks for first, and the height of its characters.
 inline constexpr char kFaceName[] = "ＭＳ Ｐゴシック";
-// Proportional Japanese Gothic faces that stand in for it, in order of
-// preference, where it is missing (those that Windows 10 and 11 carry, and
-// Mona, whose metrics match it).
-inline constexpr std::array<const char*, 5> kFallbackFaces = {
-    "MS PGothic", "Yu Gothic UI", "Meiryo UI", "MS UI Gothic", "Mona"};
+// Proportional Japanese Gothic faces of Windows 10 and 11 that stand in for
+// it, in order of preference, where it is missing (its English name first).
+inline constexpr std::array<const char*, 4> kFallbackFaces = {"MS PGothic", "Yu Gothic UI",
+                                                              "Meiryo UI", "MS UI Gothic"};
 inline constexpr int kDesignPixelsPerInch = 96;
 inline constexpr int kDesignFontHeight = 12;  // pixels: 9 points at 96 pixels per inch
 inline constexpr int kDesignZeroHeight = 12;  // the text "0" in the window font

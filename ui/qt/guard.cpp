@@ -2,23 +2,13 @@
 
 #include <cstdio>
 
-#include "calc/errors.h"
+#include "ui/form/report.h"
 
 namespace quelvan::ui {
 namespace {
 
 void WriteToStandardError(QObject*, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    // The silent kind.
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s: %s\n", e.KindName(), e.Message().c_str());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (...) {
-    std::fputs("unknown error\n", stderr);
-  }
+  form::WriteErrorToStandardError(error);
 }
 
 ErrorReport installed_report = nullptr;

@@ -40,7 +40,8 @@ using quelvan::ui::UnclipLabel;
 QColor ToQColor(form::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 // The window's face: the preferred face, or where it is missing the first
-// installed of the faces that stand in for it. The first of them that the system's font list holds
+// installed of the faces that stand in for it, or Mona, the Japanese face of
+// Linux systems, whose metrics match it. The first of them that the system's font list holds
 // is named alone: a font request whose first family is missing makes the
 // toolkit ask the system for its whole fallback list, for every script the
 // window's texts use. Only where none of them is installed does the toolkit
@@ -49,6 +50,7 @@ QStringList WindowFamilies() {
   static const QStringList families = [] {
     QStringList preferred = {QString::fromUtf8(form::kFaceName)};
     for (const char* face : form::kFallbackFaces) preferred << QString::fromUtf8(face);
+    preferred << QStringLiteral("Mona");
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : preferred)
       if (installed.contains(family, Qt::CaseInsensitive)) return QStringList{family};

@@ -1,0 +1,11 @@
+# Runs the icon generator and compares its XPM with the committed one.
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} OUTPUT_FILE ${OUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make_icon failed: ${status}")
+endif()
+file(READ ${OUT} got)
+file(READ ${EXPECTED} expected)
+string(REPLACE "\r\n" "\n" got "${got}")
+if(NOT got STREQUAL expected)
+  message(FATAL_ERROR "res/quelvan.xpm differs from what res/make_icon.cpp draws")
+endif()
