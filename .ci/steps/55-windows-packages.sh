@@ -44,19 +44,13 @@ probe=$build/tests/windows/file_info.exe
 [ -f "$zip" ] || fail "no $zip"
 file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 64-bit program: $(file "$setup")"
 
-# What both packages hold; the window program once the build has it.
-programs="quelvan-calc.exe"
-if grep -q "^QUELVAN_BUILD_GUI:BOOL=ON$" "$build/CMakeCache.txt"; then
-  programs="quelvan.exe $programs"
-fi
+# What both packages hold.
+programs="quelvan.exe quelvan-calc.exe"
 expected_files=$(printf '%s\n' $programs README.txt licenses/GPL-3.txt \
   licenses/gcc-runtime-libraries.txt licenses/mingw-w64-runtime.txt | sort)
 
 # The window program's runs need a display: a private X server.
-case " $programs " in
-  *" quelvan.exe "*) x11_start 1024x768 ;;
-  *) unset DISPLAY ;;
-esac
+x11_start 1024x768
 
 start=$(date +%s)
 $wine wineboot --init </dev/null >/dev/null 2>&1 || true
@@ -120,7 +114,7 @@ no_foreign_dlls() {
   for exe in $programs; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$1/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
       case "$dll" in
-        KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll | COMCTL32.dll | SHELL32.dll) ;;
+        KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll) ;;
         *) fail "$exe imports $dll: not a DLL of Windows" ;;
       esac
     done
@@ -149,7 +143,7 @@ head -c 3 "$installed/README.txt" | od -An -tx1 | grep -q 'ef bb bf' || fail "RE
   || fail "README.txt has lines without CRLF"
 
 # The Start-menu shortcut, for all users, with the program's icon.
-main=${programs%% *}
+main=quelvan.exe
 shortcut_file="C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Quelvan.lnk"
 shortcut=$(file_info shortcut "$shortcut_file") || fail "no shortcut $shortcut_file"
 expect_line "$shortcut" "Target=$program_files\\$main" "shortcut"
@@ -184,15 +178,11 @@ for exe in $programs; do
   expect_line "$info" "ProductName=Quelvan" "$exe"
   expect_line "$info" "OriginalFilename=$exe" "$exe"
   printf '%s\n' "$info" | grep -q '^FileDescription=Quelvan ' || fail "$exe: no description"
-  if [ -f "$build/res/quelvan.ico" ]; then
-    printf '%s\n' "$info" | grep -q '^MAINICON=.*32x32' || fail "$exe: no 32x32 MAINICON"
-  fi
+  printf '%s\n' "$info" | grep -q '^MAINICON=.*32x32' || fail "$exe: no 32x32 MAINICON"
   echo "-- $exe: version $version, $(printf '%s\n' "$info" | grep '^MAINICON=')"
 done
 run_calc "$program_files\\quelvan-calc.exe" "installed quelvan-calc.exe"
-case " $programs " in
-  *" quelvan.exe "*) run_window "$program_files\\quelvan.exe" "installed quelvan.exe" ;;
-esac
+run_window "$program_files\\quelvan.exe" "installed quelvan.exe"
 
 # -- The uninstaller, silently. It hands its work to a copy of itself and
 # returns: the server's end is the end of that work.
@@ -221,8 +211,6 @@ mkdir "$portable"
 unzip -q "$zip" -d "$portable"
 no_foreign_dlls "$portable"
 run_calc "$portable/quelvan-calc.exe" "unpacked quelvan-calc.exe"
-case " $programs " in
-  *" quelvan.exe "*) run_window "$portable/quelvan.exe" "unpacked quelvan.exe" ;;
-esac
+run_window "$portable/quelvan.exe" "unpacked quelvan.exe"
 $wineserver -w
 echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly"
