@@ -40,6 +40,8 @@ for exe in "$build/cli/quelvan-calc.exe" "$build/app/quelvan.exe" "$build/tests/
   for dll in $dlls; do
     case "$dll" in
       KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll) ;;
+      # The window's accessible objects for screen readers.
+      OLEACC.dll | OLEAUT32.dll) ;;
       *) echo "$exe imports $dll: not linked statically" >&2; exit 1 ;;
     esac
   done

@@ -24,6 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // here is that answer; the end itself arrives as the quit event.
   connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
   settings_filter_ = platform::InstallSettingsChangeFilter(*this);
+  key_order_filter_ = platform::InstallKeyOrderFilter(*this);
 }
 
 Application::~Application() { DestroyComponents(); }

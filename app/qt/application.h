@@ -86,6 +86,7 @@ class Application : public QApplication {
   void Adopt(QObject* component);
 
   std::unique_ptr<QAbstractNativeEventFilter> settings_filter_;
+  std::unique_ptr<QAbstractNativeEventFilter> key_order_filter_;
   std::vector<QPointer<QObject>> components_;
   QPointer<QWidget> main_form_;
   bool show_main_form_ = true;

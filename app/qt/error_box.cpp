@@ -1,5 +1,7 @@
 #include "app/qt/error_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -8,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+
+#include "app/qt/platform_events.h"
 
 namespace quelvan::app {
 namespace {
@@ -26,6 +31,8 @@ constexpr int kTextColumns = 64;
 constexpr int kTextScreenShareNum = 2, kTextScreenShareDen = 3;
 
 class MessageText : public QWidget {
+  Q_OBJECT
+
  public:
   MessageText(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -57,6 +64,34 @@ class MessageText : public QWidget {
   QString text_;
 };
 
+// One stop icon for every box. An icon made afresh for each box would
+// leave its pixmaps in the toolkit's pixmap cache under a key of its own,
+// box after box, up to the cache's limit of megabytes.
+const QIcon& StopIcon(const QStyle* style) {
+  struct Holder : QObject {
+    QIcon icon;
+  };
+  static QPointer<Holder> holder;  // owned by the application object
+  if (!holder) {
+    holder = new Holder;
+    holder->setParent(QCoreApplication::instance());
+    holder->icon = style->standardIcon(QStyle::SP_MessageBoxCritical);
+  }
+  return holder->icon;
+}
+
+// Assistive technology reads the box as an alert named by its caption, with
+// the message as its description and as the name of its one text.
+QAccessibleInterface* AccessibleBoxPart(const QString& class_name, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (class_name == QLatin1String(ErrorBox::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+  if (class_name == QLatin1String(MessageText::staticMetaObject.className()))
+    return new QAccessibleWidget(widget, QAccessible::StaticText);
+  return nullptr;
+}
+
 int ScreenHeight(const QWidget* widget) {
   const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry().height() : 768;
@@ -70,14 +105,17 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
       text_(text) {
   setWindowTitle(caption);
   setSizeGripEnabled(false);
+  static const bool accessible = (QAccessible::installFactory(&AccessibleBoxPart), true);
+  static_cast<void>(accessible);
+  setAccessibleDescription(text);
 
   icon_ = new QLabel(this);
   const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                       .pixmap(icon_size, icon_size));
+  icon_->setPixmap(StopIcon(style()).pixmap(icon_size, icon_size));
   icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* message = new MessageText(text, this);
+  message->setAccessibleName(text);
   text_widget_ = message;
   QWidget* text_area = message;
   const int limit = ScreenHeight(this) * kTextScreenShareNum / kTextScreenShareDen;
@@ -97,6 +135,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   buttons->setCenterButtons(true);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("OK"));
+  ok_->setIcon(QIcon());  // the platform's box has a plain OK button
   ok_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -123,4 +162,11 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void ErrorBox::done(int result) {
+  if (isVisible()) platform::HandFocusBack(parentWidget());
+  QDialog::done(result);
+}
+
 }  // namespace quelvan::app
+
+#include "error_box.moc"

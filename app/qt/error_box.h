@@ -29,6 +29,7 @@ class ErrorBox : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
   QString text_;

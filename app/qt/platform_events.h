@@ -6,6 +6,8 @@
 #include <QAbstractNativeEventFilter>
 #include <memory>
 
+class QWidget;
+
 namespace quelvan::app {
 class Application;
 }
@@ -25,5 +27,18 @@ inline constexpr bool kLocaleChangeIsSettingsChange = true;
 // Application::SettingsChanged, installed; null where the broadcast is the
 // locale-change event. The application keeps it for its lifetime.
 std::unique_ptr<QAbstractNativeEventFilter> InstallSettingsChangeFilter(Application& application);
+
+// Keys reach the window that has the focus when each is taken, as keys
+// typed ahead of an error box reach that box and keys typed ahead of its
+// closing reach the window again. Where the window system already works so,
+// or the program does not run on X, nothing is installed (null). The
+// application keeps the filter for its lifetime.
+std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application& application);
+
+// A closing box hands the keyboard focus back to its owner at once, before
+// it goes: on X, keys typed while the window manager would move the focus
+// would otherwise go nowhere. Does nothing where the platform has no such
+// gap, or when `owner` is not shown.
+void HandFocusBack(QWidget* owner);
 
 }  // namespace quelvan::app::platform

@@ -38,4 +38,11 @@ std::unique_ptr<QAbstractNativeEventFilter> InstallSettingsChangeFilter(Applicat
   return filter;
 }
 
+// The thread's input queue hands each key to the focus at the time it is
+// taken: nothing to add.
+std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application&) { return nullptr; }
+
+// The focus goes back to the owner as the box is destroyed.
+void HandFocusBack(QWidget*) {}
+
 }  // namespace quelvan::app::platform

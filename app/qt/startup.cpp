@@ -33,7 +33,22 @@ void SetUpLibrary(InstallErrorReportFn install_report) {
   RefreshDecimalMark();
 }
 
+namespace {
+
+// The window scales its layout by its own rule from the screen's pixels
+// per inch; the toolkit must not scale it a second time, whatever the
+// environment asks for. Read when the application object is created.
+void TurnOffToolkitScaling() {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_DEVICE_PIXEL_RATIO",
+                           "QT_AUTO_SCREEN_SCALE_FACTOR"})
+    qunsetenv(name);
+}
+
+}  // namespace
+
 Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
+  TurnOffToolkitScaling();
   Application* application;
   {
     CreatingToolkitScope creating;

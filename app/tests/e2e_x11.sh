@@ -5,7 +5,8 @@
 # icon, the worked example by Enter and by a click on "計算", "Error",
 # the error box for "abc", "CE", minimise and restore, every way out (Exit,
 # Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
-# code 0, no CPU use while idle, and the end without a display.
+# code 0, no CPU use while idle, and the end without a display; and that
+# keys typed ahead of the error box reach it, and the window after it.
 #
 # Usage: e2e_x11.sh QUELVAN
 # QUELVAN_E2E_WRAP runs the program under a wrapper (e.g. valgrind);
@@ -158,6 +159,32 @@ else
   key Tab Tab Tab
   expect_clip "abc: focus back in Edit1, Edit4 keeps the earlier result" "$result"
 fi
+
+# ---- Type-ahead: keys pressed while a box comes or goes reach it in order
+# Enter, Enter within a millisecond: the first shows the box, the second
+# closes it; a third reaches the window again and shows a new box, which a
+# fourth closes.
+boxes() { windows | grep -vx "$main" | wc -l; }
+typeahead() {  # RUNS ENTERS WANTED-BOXES
+  lost=0 n=0
+  while [ $n -lt "$1" ]; do
+    n=$((n + 1))
+    # shellcheck disable=SC2046
+    xdotool key --delay 1 $(yes Return | head -n "$2")
+    # The keys are handled by then, the box count settled within 3 s more.
+    pause 0.6
+    i=0
+    while [ "$(boxes)" -ne "$3" ] && [ $i -lt $((30 * slow)) ]; do i=$((i + 1)); pause 0.1; done
+    [ "$(boxes)" -eq "$3" ] || lost=$((lost + 1))
+    while [ "$(boxes)" -gt 0 ]; do key Return; pause 0.3; done
+  done
+  if [ $lost -eq 0 ]; then ok "type-ahead: $2 quick Enters leave $3 box(es), $1 of $1"
+  else fail "type-ahead: $2 quick Enters, wrong box count $lost of $1 times"; fi
+}
+typeahead 10 2 0
+typeahead 5 4 0
+[ "$(xdotool getactivewindow)" = "$main" ] && ok "type-ahead: main window active after" ||
+  fail "type-ahead: main window not active after"
 
 # ---- Minimise and restore ----------------------------------------------
 click_edit2

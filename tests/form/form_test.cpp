@@ -95,6 +95,21 @@ TEST(FormTable, CreationOrderPutsEachNamingLabelBeforeItsBox) {
   }
 }
 
+// Screen readers describe a text box by its unit: the label right of it,
+// on its line.
+TEST(FormTable, UnitLabelStandsRightOfItsBox) {
+  for (ControlId edit : {Edit1, Edit2, Edit3, Edit4}) {
+    const auto unit = UnitLabel(edit);
+    ASSERT_TRUE(unit);
+    const Rect box = Describe(edit).rect, label = Describe(*unit).rect;
+    EXPECT_EQ(Describe(*unit).kind, Kind::kLabel);
+    EXPECT_GT(label.left, box.right());
+    EXPECT_GE(label.top, box.top);
+    EXPECT_LE(label.bottom(), box.bottom());
+  }
+  EXPECT_EQ(UnitLabel(Label1), std::nullopt);
+}
+
 TEST(FormTable, CaptionsAreTheWindowsTexts) {
   EXPECT_EQ(Caption(Button1), "計算");
   EXPECT_EQ(Caption(Label3), "チューニングFo");

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <QMenu>
+
 #include "tests/ui/fixture.h"
 #include "ui/qt/read_only_edit.h"
+#include "ui/qt/text_box.h"
 
 namespace quelvan::ui::test {
 namespace {
@@ -32,6 +35,7 @@ const QString kWorkedResult = QStringLiteral("25.4163690552232");  // 30, 50, 40
 }  // namespace quelvan::ui::test
 
 Q_DECLARE_METATYPE(quelvan::ui::test::Strokes)
+Q_DECLARE_METATYPE(quelvan::ui::test::Stroke)
 
 namespace quelvan::ui::test {
 namespace {
@@ -280,6 +284,128 @@ class KeyboardTest : public QObject {
     QCOMPARE(form.Edit2->cursorPosition(), 2);
   }
 
+  // In a single-line box Up moves the caret as Left does and Down as Right,
+  // with the same modifiers; in the read-only box too.
+  void caretKeys_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Stroke>("stroke");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("Up as Left") << "Edit1" << kUp << 1 << "";
+    QTest::newRow("Down as Right") << "Edit1" << kDown << 3 << "";
+    QTest::newRow("Shift+Up selects leftward") << "Edit2" << Stroke{Qt::Key_Up, shift} << 1 << "3";
+    QTest::newRow("Shift+Down selects rightward") << "Edit3" << Stroke{Qt::Key_Down, shift} << 3
+                                                  << "4";
+    QTest::newRow("Up in the result box") << "Edit4" << kUp << 1 << "";
+    QTest::newRow("Down in the result box") << "Edit4" << kDown << 3 << "";
+  }
+  void caretKeys() {
+    QFETCH(QString, box);
+    QFETCH(Stroke, stroke);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+    auto* edit = static_cast<QLineEdit*>(fixture_.Control(box));
+    edit->setText(QStringLiteral("2345"));
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->setCursorPosition(2);
+    QTest::keyClick(fixture_.Form().windowHandle(), stroke.key, stroke.modifiers);
+    QCOMPARE(fixture_.FocusName(), box);
+    QCOMPARE(edit->cursorPosition(), cursor);
+    QCOMPARE(edit->selectedText(), selected);
+  }
+
+  // A selection is hidden while its box lacks the focus, also while the
+  // window is inactive, and comes back with the focus (the window active
+  // again, the error box closed); Tab and Shift+Tab select all instead.
+  void selectionHiddenWhileUnfocused() {
+    TForm1& form = fixture_.Form();
+    QWindow* window = form.windowHandle();
+    const QColor highlight = form.Edit2->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+      const QImage image = form.Edit2->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+      return count;
+    };
+    form.Edit2->setText(QStringLiteral("12345"));
+    form.Edit2->setFocus(Qt::MouseFocusReason);
+    form.Edit2->setSelection(1, 2);
+    QVERIFY(highlighted() > 0);
+    // The window goes inactive and comes back.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(highlighted(), 0);
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(fixture_.FocusName(), QStringLiteral("Edit2"));
+    QCOMPARE(form.Edit2->selectedText(), QStringLiteral("23"));
+    QVERIFY(highlighted() > 0);
+    QCOMPARE(form.Edit2->cursorPosition(), 3);
+    // Tab away and back: hidden, then the whole text.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(highlighted(), 0);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(form.Edit2->selectedText(), QStringLiteral("12345"));
+    // A click away and Shift+Tab back: hidden, then the whole text.
+    form.Edit2->setSelection(4, -3);
+    QTest::mouseClick(form.Edit3, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(fixture_.FocusName(), QStringLiteral("Edit3"));
+    QCOMPARE(highlighted(), 0);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(form.Edit2->selectedText(), QStringLiteral("12345"));
+    QVERIFY(highlighted() > 0);
+  }
+
+  // The standard menu of a text box: undo, cut, copy, paste, delete, select
+  // all, no more; in the read-only box the editing items are greyed.
+  void contextMenu_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("enabled");  // undo, cut, copy, paste, delete, select all; - greyed
+    QTest::newRow("entry box, part selected, clipboard full") << "Edit1" << "12345" << true
+                                                             << "UXCPDA";
+    QTest::newRow("entry box, nothing selected") << "Edit2" << "12345" << false << "U--P-A";
+    QTest::newRow("empty entry box") << "Edit3" << "" << false << "---P--";
+    QTest::newRow("result box, part selected") << "Edit4" << "25.4" << true << "--C--A";
+    QTest::newRow("result box, nothing selected") << "Edit4" << "25.4" << false << "-----A";
+  }
+  void contextMenu() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, select);
+    QFETCH(QString, enabled);
+    auto* edit = dynamic_cast<TTextBox*>(fixture_.Control(box));
+    QVERIFY(edit);
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    edit->setFocus(Qt::MouseFocusReason);
+    if (edit->isReadOnly()) {
+      edit->setText(text);
+    } else {
+      QTest::keyClicks(edit, text);  // typed: undo has something to undo
+    }
+    if (select) edit->setSelection(1, 2);
+    std::unique_ptr<QMenu> menu(edit->CreateContextMenu());
+    const QString letters = QStringLiteral("UXCPDA");
+    QStringList items;
+    QString states;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) {
+        items << QStringLiteral("|");
+        continue;
+      }
+      states += action->isEnabled() ? letters.at(states.size()) : QChar(u'-');
+      items << action->objectName();
+    }
+    QCOMPARE(items, (QStringList{"edit-undo", "|", "edit-cut", "edit-copy", "edit-paste",
+                                 "edit-delete", "|", "select-all"}));
+    QCOMPARE(states, enabled);
+  }
+
   // Edit4 takes the focus and shows a caret, lets its text be selected and
   // copied, and refuses every edit.
   void resultBoxIsReadOnly() {
@@ -321,8 +447,8 @@ class KeyboardTest : public QObject {
     const auto ink = [&] {
       const QImage image = edit4->grab().toImage();
       int count = 0;
-      for (int y = 3; y < image.height() - 3; ++y)
-        for (int x = 3; x < image.width() - 3; ++x) count += image.pixelColor(x, y) == text;
+      for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x) count += image.pixelColor(x, y) == text;
       return count;
     };
     form.Edit3->setFocus(Qt::TabFocusReason);

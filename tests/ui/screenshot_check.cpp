@@ -7,6 +7,9 @@
 // either way), 2 on bad arguments.
 //   screenshot_check --screen OUT.png
 // Only saves the whole screen.
+//   screenshot_check --edit-bevel WINDOW-ID X TOP HEIGHT
+// Checks the window's column X for a text box from row TOP, HEIGHT rows
+// high, with a sunken bevel of two pixels on top and one light row below.
 //   screenshot_check --wait-for-wm
 // Waits until the window manager frames a window of its own: a manager
 // still starting up may drop the windows mapped meanwhile.
@@ -21,6 +24,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +75,21 @@ bool WaitForWindowManager() {
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   if (argc == 2 && QByteArray(argv[1]) == "--wait-for-wm") return WaitForWindowManager() ? 0 : 1;
+  if (argc == 6 && QByteArray(argv[1]) == "--edit-bevel") {
+    const WId window = QString::fromLatin1(argv[2]).toULongLong(nullptr, 0);
+    const int x = std::atoi(argv[3]), top = std::atoi(argv[4]), height = std::atoi(argv[5]);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+    if (shot.isNull() || x >= shot.width() || top + height >= shot.height()) return 1;
+    const int face = shot.pixelColor(kWindowFace).lightness();
+    const auto lightness = [&](int y) { return shot.pixelColor(x, y).lightness(); };
+    for (int y = top - 1; y <= top + height; ++y) std::printf("%d:%d ", y, lightness(y));
+    std::printf("(face %d)\n", face);
+    Check(lightness(top - 1) == face && lightness(top + height) == face, "face round the box");
+    Check(lightness(top) < face && lightness(top + 1) < face, "two dark rows on top");
+    Check(lightness(top + 2) > face, "the inside from the third row");
+    Check(lightness(top + height - 1) > face, "a light bottom row");
+    return failures == 0 ? 0 : 1;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: screenshot_check WINDOW-ID OUT.png\n");
     return 2;

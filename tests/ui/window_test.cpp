@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,95 @@ class WindowTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.frameGeometry().topLeft(), elsewhere);
+  }
+
+  // Text and caret start right at the inner edge of the sunken border (two
+  // pixels), with no margin of their own, in every box.
+  void textStartsAtTheInnerBorder_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("entry box") << "Edit1";
+    QTest::newRow("result box") << "Edit4";
+  }
+  void textStartsAtTheInnerBorder() {
+    QFETCH(QString, box);
+    constexpr int kInnerBorder = 2;
+    fixture_.Open();
+    auto* edit = static_cast<QLineEdit*>(fixture_.Control(box));
+    // The leftmost column inside the border with ink (dark, against the
+    // light background) in the middle rows.
+    const auto first_ink = [&] {
+      const QImage image = edit->grab().toImage();
+      for (int x = kInnerBorder; x < image.width() - kInnerBorder; ++x)
+        for (int y = kInnerBorder + 2; y < image.height() - kInnerBorder - 2; ++y)
+          if (image.pixelColor(x, y).lightness() < 128) return x;
+      return -1;
+    };
+    edit->setFocus(Qt::MouseFocusReason);  // the empty box: its caret
+    QTRY_COMPARE(first_ink(), kInnerBorder);
+    fixture_.Form().Button1->setFocus();
+    edit->setText(QStringLiteral("1"));
+    QImage glyph(20, 20, QImage::Format_RGB32);  // where the face puts the ink of "1"
+    glyph.fill(edit->palette().color(QPalette::Base));
+    {
+      QPainter painter(&glyph);
+      painter.setFont(edit->font());
+      painter.setPen(Qt::black);
+      painter.drawText(0, QFontMetrics(edit->font()).ascent(), QStringLiteral("1"));
+    }
+    int bearing = 0;
+    while (bearing < glyph.width() && [&] {
+      for (int y = 0; y < glyph.height(); ++y)
+        if (glyph.pixelColor(bearing, y).lightness() < 128) return false;
+      return true;
+    }())
+      ++bearing;
+    QCOMPARE(first_ink(), kInnerBorder + bearing);
+    // A text wider than the box, scrolled to its end, stays inside the border.
+    edit->setText(QStringLiteral("88888888888888888888"));
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->end(false);
+    const QImage image = edit->grab().toImage();
+    const QColor outer = edit->palette().color(QPalette::Dark);
+    const QColor inner = edit->palette().color(QPalette::Shadow);
+    for (int y = 2; y < image.height() - 2; ++y) {
+      QCOMPARE(image.pixel(0, y), outer.rgb());
+      QCOMPARE(image.pixel(1, y), inner.rgb());
+    }
+  }
+
+  // Every button fills its rectangle: the ordinary ones with the raised
+  // edge (highlight over shadow), the active one with the heavier frame, one
+  // pixel in the shadow colour, round all four sides.
+  void buttonsFillTheirRectangles() {
+    fixture_.Open();
+    TForm1& form = fixture_.Form();
+    const QPalette& palette = form.Button1->palette();
+    const QColor frame = palette.color(QPalette::Shadow), light = palette.color(QPalette::Light);
+    const auto edges = [](QPushButton* button) {
+      const QImage image = button->grab().toImage();
+      struct {
+        QSet<QRgb> top, left, bottom, right;
+      } e;
+      for (int x = 0; x < image.width() - 1; ++x) e.top.insert(image.pixel(x, 0));
+      for (int y = 0; y < image.height() - 1; ++y) e.left.insert(image.pixel(0, y));
+      for (int x = 0; x < image.width(); ++x) e.bottom.insert(image.pixel(x, image.height() - 1));
+      for (int y = 0; y < image.height(); ++y) e.right.insert(image.pixel(image.width() - 1, y));
+      return e;
+    };
+    const QSet<QRgb> frame_only{frame.rgb()}, light_only{light.rgb()};
+    for (QPushButton* focus : {form.Button1, form.Button2, form.Button3}) {
+      focus->setFocus(Qt::TabFocusReason);
+      for (QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+        const auto e = edges(button);
+        const char* name = qPrintable(button->objectName());
+        QVERIFY2(e.bottom == frame_only && e.right == frame_only, name);
+        if (button == focus) {
+          QVERIFY2(e.top == frame_only && e.left == frame_only, name);
+        } else {
+          QVERIFY2(e.top == light_only && e.left == light_only, name);
+        }
+      }
+    }
   }
 
   void icon() {

@@ -61,6 +61,9 @@ constexpr std::array<ControlId, 8> kTabOrder = {Edit1,   Edit2,   Edit3,  Edit4,
 constexpr std::array<std::pair<ControlId, ControlId>, 4> kNamingLabels = {
     {{Edit1, Label1}, {Edit2, Label2}, {Edit3, Label3}, {Edit4, Label4}}};
 
+constexpr std::array<std::pair<ControlId, ControlId>, 4> kUnitLabels = {
+    {{Edit1, Label7}, {Edit2, Label8}, {Edit3, Label9}, {Edit4, Label10}}};
+
 // The tab order with each box's naming label just before it, the panel's
 // labels after the panel, and the unit labels last.
 constexpr std::array<ControlId, kControlCount> kCreationOrder = {
@@ -88,6 +91,12 @@ const std::array<ControlId, 8>& TabOrder() { return kTabOrder; }
 
 std::optional<ControlId> NamingLabel(ControlId edit) {
   for (const auto& [box, label] : kNamingLabels)
+    if (box == edit) return label;
+  return std::nullopt;
+}
+
+std::optional<ControlId> UnitLabel(ControlId edit) {
+  for (const auto& [box, label] : kUnitLabels)
     if (box == edit) return label;
   return std::nullopt;
 }

@@ -118,6 +118,9 @@ const std::array<ControlId, 8>& TabOrder();
 // The label that names a text box (the caption left of it), if any.
 std::optional<ControlId> NamingLabel(ControlId edit);
 
+// The label that gives a text box's unit (the one right of it), if any.
+std::optional<ControlId> UnitLabel(ControlId edit);
+
 // The order in which a front end creates the controls: every label that
 // names a text box comes immediately before that box, the tab order is
 // kept among the controls that hold a place in it, and every control comes

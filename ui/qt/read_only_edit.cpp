@@ -11,14 +11,14 @@ constexpr int kCursorRectLeftPadding = 5;
 constexpr int kCaretWidth = 1;
 }  // namespace
 
-TReadOnlyEdit::TReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
+TReadOnlyEdit::TReadOnlyEdit(QWidget* parent) : TTextBox(parent) {
   setReadOnly(true);
   connect(this, &QLineEdit::cursorPositionChanged, this, [this] { RestartBlink(); });
   connect(this, &QLineEdit::selectionChanged, this, [this] { RestartBlink(); });
 }
 
 void TReadOnlyEdit::paintEvent(QPaintEvent* event) {
-  QLineEdit::paintEvent(event);
+  TTextBox::paintEvent(event);
   if (!CaretShown()) return;
   const QRect around = cursorRect();
   QPainter painter(this);
@@ -28,14 +28,14 @@ void TReadOnlyEdit::paintEvent(QPaintEvent* event) {
 }
 
 void TReadOnlyEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
+  TTextBox::focusInEvent(event);
   RestartBlink();
 }
 
 void TReadOnlyEdit::focusOutEvent(QFocusEvent* event) {
   blink_.stop();
   caret_phase_ = false;
-  QLineEdit::focusOutEvent(event);
+  TTextBox::focusOutEvent(event);
   update();
 }
 

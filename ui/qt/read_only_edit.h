@@ -5,11 +5,12 @@
 #pragma once
 
 #include <QBasicTimer>
-#include <QLineEdit>
+
+#include "ui/qt/text_box.h"
 
 namespace quelvan::ui {
 
-class TReadOnlyEdit : public QLineEdit {
+class TReadOnlyEdit : public TTextBox {
  public:
   explicit TReadOnlyEdit(QWidget* parent);
 

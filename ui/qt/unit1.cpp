@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,10 +21,12 @@
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
 #include "ui/form/result.h"
+#include "ui/qt/classic_style.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/icon.h"
 #include "ui/qt/layout.h"
 #include "ui/qt/read_only_edit.h"
+#include "ui/qt/text_box.h"
 
 TForm1* Form1 = nullptr;
 
@@ -73,8 +74,8 @@ QFont WindowFont(int pixel_height) {
 QStyle* ClassicStyle() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style) style->setParent(qApp);
+    style = new quelvan::ui::TClassicStyle();
+    style->setParent(qApp);
   }
   return style;
 }
@@ -96,7 +97,6 @@ QLabel* MakeLabel(QWidget* parent, const QRect& rect, const QString& text,
 
 QLineEdit* SetUpEdit(QLineEdit* edit, const QRect& rect) {
   edit->setGeometry(rect);
-  edit->setTextMargins(0, 0, 0, 0);
   edit->setFrame(true);
   return edit;
 }
@@ -178,7 +178,7 @@ void TForm1::CreateControls() {
         break;
       case form::Kind::kEdit:
         widget = SetUpEdit(control.read_only ? new quelvan::ui::TReadOnlyEdit(parent)
-                                             : new QLineEdit(parent),
+                                             : new quelvan::ui::TTextBox(parent),
                            rect);
         break;
       case form::Kind::kButton:
@@ -207,6 +207,10 @@ void TForm1::CreateControls() {
     }
     widget->setObjectName(QLatin1String(control.name));
     controls_[Index(control.id)] = widget;
+    // Labels are drawn on their parent, beneath every control with a
+    // window of its own: a label that the scaled layout makes wider than
+    // its text never covers a text box.
+    if (control.kind == form::Kind::kLabel) widget->lower();
   }
 
   const auto edit = [this](ControlId id) { return static_cast<QLineEdit*>(Control(id)); };
@@ -235,6 +239,14 @@ void TForm1::CreateControls() {
   // Tab order; the panel holds its place but is no tab stop.
   const auto& order = form::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(Control(order[i - 1]), Control(order[i]));
+
+  // For assistive technology each box is named by its caption, as the
+  // caption's buddy (no mnemonic: the captions carry no accelerator mark),
+  // and described by its unit.
+  for (ControlId id : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
+    label(*form::NamingLabel(id))->setBuddy(Control(id));
+    Control(id)->setAccessibleDescription(label(*form::UnitLabel(id))->text());
+  }
 
   Button1->setDefault(true);
 

@@ -5,6 +5,7 @@
 
 #include "ui/form/result.h"
 #include "ui/form/toolkit_errors.h"
+#include "ui/win32/accessible_description.h"
 #include "ui/win32/font.h"
 #include "ui/win32/guard.h"
 #include "ui/win32/text.h"
@@ -197,6 +198,10 @@ void TForm1::CreateControls() {
     if (control.kind == Kind::kEdit) {
       SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
       SendMessageW(window, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
+      // Screen readers name the box by its caption, created just before it,
+      // and read its unit as its description.
+      quelvan::ui::SetAccessibleDescription(
+          window, quelvan::ui::Widen(form::Caption(*form::UnitLabel(id))));
     }
   }
   HWND* const fields[] = {&Edit1,   &Edit2,   &Edit3,  &Edit4,  &Label1, &Label2, &Label3,
