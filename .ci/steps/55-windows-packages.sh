@@ -109,15 +109,10 @@ run_calc() {
   echo "-- $2 30 50 40: $out"
 }
 
-# no_foreign_dlls FOLDER: the programs import only DLLs of Windows itself.
+# no_foreign_dlls FOLDER: its programs import only DLLs of Windows itself.
 no_foreign_dlls() {
   for exe in $programs; do
-    for dll in $(x86_64-w64-mingw32-objdump -p "$1/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
-      case "$dll" in
-        KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll) ;;
-        *) fail "$exe imports $dll: not a DLL of Windows" ;;
-      esac
-    done
+    sh .ci/windows/check-imports.sh "$1/$exe"
   done
 }
 
