@@ -19,7 +19,7 @@ for tool in Xvfb openbox xdotool xprop xwininfo; do
     exit 77
   fi
 done
-. "$here/../../app/tests/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

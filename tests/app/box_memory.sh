@@ -11,7 +11,7 @@ quelvan=$1
 boxes=${2:-10000}
 limit=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

@@ -8,7 +8,7 @@
 set -u
 quelvan=$1
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
