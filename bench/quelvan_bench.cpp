@@ -38,8 +38,8 @@ const std::vector<Entry> kEntries = {
 };
 
 // The duct lengths of kEntries, widened from their six-byte reals.
-std::vector<long double> DuctLengths() {
-  std::vector<long double> lengths;
+std::vector<quelvan::Extended> DuctLengths() {
+  std::vector<quelvan::Extended> lengths;
   for (const Entry& e : kEntries)
     lengths.push_back(quelvan::FromReal6(*quelvan::CalculateDuctLength(e.volume, e.area, e.frequency)));
   return lengths;
@@ -66,10 +66,10 @@ BENCHMARK(BM_strtold);
 // Into a caller's buffer, as batch mode writes; BM_FormatNumber_string below
 // shows the std::string form.
 void BM_FormatNumber(benchmark::State& state) {
-  const std::vector<long double> values = DuctLengths();
+  const std::vector<quelvan::Extended> values = DuctLengths();
   char text[kMaxFormattedLength];
   for (auto _ : state)
-    for (long double v : values) {
+    for (quelvan::Extended v : values) {
       benchmark::DoNotOptimize(FormatNumber(v, text));
       benchmark::ClobberMemory();
     }
@@ -78,19 +78,19 @@ void BM_FormatNumber(benchmark::State& state) {
 BENCHMARK(BM_FormatNumber);
 
 void BM_FormatNumber_string(benchmark::State& state) {
-  const std::vector<long double> values = DuctLengths();
+  const std::vector<quelvan::Extended> values = DuctLengths();
   for (auto _ : state)
-    for (long double v : values) benchmark::DoNotOptimize(FormatNumber(v));
+    for (quelvan::Extended v : values) benchmark::DoNotOptimize(FormatNumber(v));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatNumber_string);
 
 void BM_snprintf_15Lg(benchmark::State& state) {
-  const std::vector<long double> values = DuctLengths();
+  const std::vector<quelvan::Extended> values = DuctLengths();
   char text[kLibcBuffer];
   for (auto _ : state)
-    for (long double v : values) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", v));
+    for (quelvan::Extended v : values) {
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", quelvan::ToLongDouble(v)));
       benchmark::ClobberMemory();
     }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   // the "C" locale.
   quelvan::ResetFloatingPoint();
   std::setlocale(LC_ALL, "C");
+  benchmark::AddCustomContext("arithmetic", quelvan::fp::kArithmeticName);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // V volume in litres, S duct opening area in cm^2, Fo tuning frequency in Hz.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +17,20 @@ namespace quelvan {
 // F is zero after storing. Lets through EConvertError (a text that is not a
 // number), EOverflow (a value beyond the six-byte range) and EInvalidOp (a
 // negative area).
-std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
-                                         std::string_view frequency);
+namespace detail {
+// The calculation with the length as its six-byte layout word (real6::ToWord),
+// or kNoLength for the outcome Error: a plain integer, returned in a register.
+inline constexpr std::uint64_t kNoLength = ~std::uint64_t{0};  // no layout word
+std::uint64_t CalculateDuctLengthWord(std::string_view volume, std::string_view area,
+                                      std::string_view frequency);
+}  // namespace detail
+
+// Inline, so that the caller builds the six bytes itself from the word.
+inline std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
+                                                std::string_view frequency) {
+  const std::uint64_t word = detail::CalculateDuctLengthWord(volume, area, frequency);
+  if (word == detail::kNoLength) return std::nullopt;
+  return Real6::FromWord(word);
+}
 
 }  // namespace quelvan

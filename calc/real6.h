@@ -15,7 +15,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
 
 namespace quelvan {
 
@@ -40,31 +40,34 @@ static_assert(1 - kExponentBias == -128);
 static_assert(kMaxExponentField - kExponentBias == 126);
 }  // namespace real6
 
-struct Real6 {
+// Six bytes, packed (an array of them has no gaps). Aligned to two bytes so
+// that a copy, in a std::optional too, is one 4-byte and one 2-byte access
+// that a following load of the same bytes can take from the store buffer.
+struct alignas(2) Real6 {
   std::array<std::uint8_t, real6::kSizeBytes> bytes{};
 
-  // The layout's 48-bit word W and back.
-  // At run time one little-endian copy (the platform is x86, x87.h): byte
-  // by byte, the compiler assembles the word through memory, and a wide
-  // load of narrow stores stalls.
+  // The layout's 48-bit word W and back, by value: the same on every host
+  // byte order. On a little-endian host at run time, one 6-byte copy (a
+  // 4-byte and a 2-byte access, matching each other: no store-to-load
+  // forwarding stall between a FromWord and a Word).
   constexpr std::uint64_t Word() const {
     std::uint64_t w = 0;
-    if (std::is_constant_evaluated()) {
-      for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
-    } else {
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
       std::memcpy(&w, bytes.data(), real6::kSizeBytes);
+      return w;
     }
+    for (int i = real6::kSizeBytes - 1; i >= 0; --i) w = (w << 8) | bytes[static_cast<std::size_t>(i)];
     return w;
   }
   static constexpr Real6 FromWord(std::uint64_t w) {
     Real6 r;
-    if (std::is_constant_evaluated()) {
-      for (auto& b : r.bytes) {
-        b = static_cast<std::uint8_t>(w & 0xFF);
-        w >>= 8;
-      }
-    } else {
+    if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
       std::memcpy(r.bytes.data(), &w, real6::kSizeBytes);
+      return r;
+    }
+    for (auto& b : r.bytes) {
+      b = static_cast<std::uint8_t>(w & 0xFF);
+      w >>= 8;
     }
     return r;
   }
@@ -73,24 +76,25 @@ struct Real6 {
 
 static_assert(sizeof(Real6) == 6);
 static_assert(std::is_trivially_copyable_v<Real6>);
-static_assert(alignof(Real6) == 1);
+static_assert(alignof(Real6) == 2);
 
 namespace real6 {
 
 // The 24 significand bits of an extended value below the 40 a Real6 keeps.
-inline constexpr int kDroppedBits = x87::kSignificandSize - kSignificandSize;
+inline constexpr int kDroppedBits = extended::kSignificandSize - kSignificandSize;
 static_assert(kDroppedBits == 24);
 inline constexpr std::uint64_t kRoundBit = std::uint64_t{1} << (kDroppedBits - 1);
 // Real6 exponent field = extended exponent field - kExponentShift.
-inline constexpr int kExponentShift = x87::kExponentBias - kExponentBias;
+inline constexpr int kExponentShift = extended::kExponentBias - kExponentBias;
 
 [[noreturn]] void ThrowOverflow();
 
-// Contract: the Real6 nearest to (-1)^negative * m * 2^(k - 63), m with bit
-// 63 set: round-half-away on the 41st significant bit, zero below 2^-128
-// after rounding, EOverflow from 2^127. Exact integer arithmetic: no
-// floating-point flag is touched.
-inline Real6 Round(bool negative, int k, std::uint64_t m) {
+// Contract: the layout word W of the Real6 nearest to (-1)^negative * m *
+// 2^(k - 63), m with bit 63 set: round-half-away on the 41st significant
+// bit, zero below 2^-128 after rounding, EOverflow from 2^127. Exact integer
+// arithmetic. The calculation keeps its stored quantities as such words, in
+// registers, and makes the six bytes of the result only.
+inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
   // Keep 40 bits; the 41st decides, halves go away from zero.
   std::uint64_t kept = (m >> kDroppedBits) + ((m & kRoundBit) ? 1 : 0);
   if (kept >> kSignificandSize) {  // carry out of the 40 bits
@@ -98,13 +102,43 @@ inline Real6 Round(bool negative, int k, std::uint64_t m) {
     ++k;
   }
   const int e = k + kExponentBias;
-  if (e <= 0) return Real6{};
+  if (e <= 0) return 0;
   if (e > kMaxExponentField) ThrowOverflow();
 
   const std::uint64_t fraction = kept & ((std::uint64_t{1} << kFractionSize) - 1);
   std::uint64_t w = static_cast<std::uint64_t>(e) | (fraction << kExponentSize);
   if (negative) w |= kSignMask;
-  return Real6::FromWord(w);
+  return w;
+}
+
+inline Real6 Round(bool negative, int k, std::uint64_t m) {
+  return Real6::FromWord(RoundToWord(negative, k, m));
+}
+
+// ToReal6 and FromReal6 on layout words.
+inline std::uint64_t ToWord(Extended x) {
+  const int field = x.exponent_field();
+  if (field == extended::kExponentMask) ThrowOverflow();  // Inf, NaN
+  std::uint64_t m = x.significand;
+  if (m == 0) return 0;  // zero of either sign (and zero unnormals)
+
+  // Normalise: |x| = m * 2^(k - 63) with bit 63 of m set. Denormals and
+  // pseudo-denormals have the exponent of field 1; unnormals are taken by
+  // their value.
+  const int shift = std::countl_zero(m);
+  m <<= shift;
+  const int k = (field == 0 ? 1 : field) - extended::kExponentBias - shift;
+  return RoundToWord(x.negative(), k, m);
+}
+
+constexpr Extended FromWord(std::uint64_t w) noexcept {
+  const unsigned e = static_cast<unsigned>(w & kExponentMask);
+  if (e == 0) return Extended{};
+  const std::uint64_t fraction = (w & kFractionMask) >> kExponentSize;
+  const std::uint64_t significand = extended::kIntegerBit | (fraction << kDroppedBits);
+  auto sign_exponent = static_cast<std::uint16_t>(e + kExponentShift);
+  if (w & kSignMask) sign_exponent |= extended::kSignMask;
+  return Extended{significand, sign_exponent};
 }
 
 }  // namespace real6
@@ -112,33 +146,10 @@ inline Real6 Round(bool negative, int k, std::uint64_t m) {
 // Narrows an extended value to six bytes: the significand rounded to 40 bits,
 // halves away from zero; magnitudes below 2^-128 after rounding become zero.
 // Throws EOverflow for an infinity, a NaN or a rounded magnitude >= 2^127.
-// Contract: from the value bits alone, by real6::Round.
-inline Real6 ToReal6(long double x) {
-  const x87::Bits b = x87::ToBits(x);
-  const int field = b.exponent_field();
-  if (field == x87::kExponentMask) real6::ThrowOverflow();  // Inf, NaN
-  std::uint64_t m = b.significand;
-  if (m == 0) return Real6{};  // zero of either sign (and zero unnormals)
-
-  // Normalise: |x| = m * 2^(k - 63) with bit 63 of m set. Denormals and
-  // pseudo-denormals have the exponent of field 1; unnormals are taken by
-  // their value.
-  const int shift = std::countl_zero(m);
-  m <<= shift;
-  const int k = (field == 0 ? 1 : field) - x87::kExponentBias - shift;
-  return real6::Round(b.negative(), k, m);
-}
+// Contract: from the value bits alone, by real6::RoundToWord.
+inline Real6 ToReal6(Extended x) { return Real6::FromWord(real6::ToWord(x)); }
 
 // The extended value r denotes, exactly.
-inline long double FromReal6(Real6 r) noexcept {
-  const std::uint64_t w = r.Word();
-  const unsigned e = static_cast<unsigned>(w & real6::kExponentMask);
-  if (e == 0) return 0.0L;
-  const std::uint64_t fraction = (w & real6::kFractionMask) >> real6::kExponentSize;
-  const std::uint64_t significand = x87::kIntegerBit | (fraction << real6::kDroppedBits);
-  auto sign_exponent = static_cast<std::uint16_t>(e + real6::kExponentShift);
-  if (w & real6::kSignMask) sign_exponent |= x87::kSignMask;
-  return x87::FromBits(sign_exponent, significand);
-}
+constexpr Extended FromReal6(Real6 r) noexcept { return real6::FromWord(r.Word()); }
 
 }  // namespace quelvan

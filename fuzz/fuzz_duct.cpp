@@ -9,7 +9,9 @@
 //   anything else it is as before; DecimalMark never changes;
 // - a second call gives the same outcome, bit for bit;
 // - the length survives FromReal6 and ToReal6, and its text follows the
-//   result grammar within 21 bytes.
+//   result grammar within 21 bytes;
+// - the same steps on the x87 unit, from the stored inputs, give the same
+//   length or the same error kind, whichever arithmetic the core runs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "calc/duct.h"
 #include "calc/errors.h"
+#include "calc/x87.h"
 #include "fuzz_support.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"
@@ -46,6 +49,42 @@ Outcome Calculate(std::string_view v, std::string_view s, std::string_view f) {
   } catch (...) {
     Fail("something outside the error family");
   }
+  return o;
+}
+
+// The calculation's steps on the x87 unit, each operation checked by its
+// status word under the start-up policy (invalid, zero divide, overflow
+// raise): the reference for the arithmetic the core was built with.
+Outcome OnTheUnit(Real6 v, Real6 s, Real6 f) {
+  Outcome o;
+  const std::uint16_t saved = x87::ControlWord();
+  x87::SetControlWord(fp::kHardwareControlWord);
+  x87::ClearExceptions();
+  bool fault = false;
+  const auto checked = [&](long double r) {
+    if (x87::StatusWord() & (fp::kInvalid | fp::kZeroDivide | fp::kOverflow)) fault = true;
+    return r;
+  };
+  const auto load = [](Real6 r) { return ToLongDouble(FromReal6(r)); };
+  const long double factor = ToLongDouble(MakeExtended(0x3FFE, 0xD333'3333'3333'3333));
+  try {
+    const long double a = checked(x87::Mul(load(s), 30000.0L));
+    const long double b = checked(x87::Mul(load(f), load(f)));
+    const long double q = checked(x87::Div(a, checked(x87::Mul(load(v), b))));
+    if (fault) throw EInvalidOp("fault");
+    const Real6 x = ToReal6(FromLongDouble(q));
+    const long double y0 = checked(x87::Mul(checked(x87::Sqrt(load(s))), factor));
+    if (fault) throw EInvalidOp(kInvalidOpMessage);
+    const Real6 y = ToReal6(FromLongDouble(y0));
+    const long double z = checked(x87::Sub(load(x), load(y)));
+    if (fault) throw EInvalidOp("fault");
+    o.length = ToReal6(FromLongDouble(z));
+  } catch (const Exception& e) {
+    o.kind = e.KindName();
+    o.message = e.Message();
+  }
+  x87::ClearExceptions();
+  x87::SetControlWord(saved);
   return o;
 }
 
@@ -95,6 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (zero != (!o.length && o.kind.empty())) Fail("Error without a stored zero, or the reverse", all);
+  }
+
+  // The same steps on the x87 unit.
+  if (o.length || o.kind == "EInvalidOp" || (o.kind == "EOverflow" && !any_empty)) {
+    std::optional<Outcome> unit;
+    try {
+      const Real6 v = detail::ParseNumberToReal6(texts[0]), s = detail::ParseNumberToReal6(texts[1]),
+                  f = detail::ParseNumberToReal6(texts[2]);
+      if (v.bytes[0] != 0 && s.bytes[0] != 0 && f.bytes[0] != 0) unit = OnTheUnit(v, s, f);
+    } catch (const EOverflow&) {  // a stored input's overflow: nothing to compute
+    }
+    if (unit && !(unit->length == o.length && unit->kind == o.kind))
+      Fail("the x87 unit gives another length or error", all);
   }
 
   fuzz::SetCallerEnvironment(header, true);

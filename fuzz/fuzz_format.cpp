@@ -29,7 +29,7 @@ std::string Hex(const std::uint8_t* p, std::size_t n) {
   return s;
 }
 
-void Check(long double x, const fuzz::Header& header, bool six_byte, const std::string& what) {
+void Check(Extended x, const fuzz::Header& header, bool six_byte, const std::string& what) {
   fuzz::SetCallerEnvironment(header, false);
   const fuzz::Environment before = fuzz::CurrentEnvironment();
   char buffer[kMaxFormattedLength + 8];
@@ -71,18 +71,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Header header = fuzz::ReadHeader(data, size);
   if (fuzz::IsDigit(header.mark) || header.mark == '-' || header.mark == 'E') header.mark = '.';
-  std::uint8_t pattern[x87::kValueBytes] = {};
+  std::uint8_t pattern[extended::kValueBytes] = {};
   const std::string_view body = fuzz::Body(data, size);
   if (!body.empty())
     std::memcpy(pattern, body.data(), body.size() < sizeof pattern ? body.size() : sizeof pattern);
   const std::string what = Hex(pattern, sizeof pattern);
 
   // Any pattern: unnormals, pseudo-denormals and the rest included.
-  unsigned char raw[sizeof(long double)] = {};
-  std::memcpy(raw, pattern, sizeof pattern);
-  long double x;
-  std::memcpy(&x, raw, sizeof x);
-  Check(x, header, false, what);
+  ExtendedImage image;
+  std::memcpy(image.data(), pattern, sizeof pattern);
+  Check(FromImage(image), header, false, what);
 
   // The six-byte value of the first six bytes.
   Real6 r;

@@ -23,14 +23,14 @@ using quelvan::fuzz::Fail;
 
 struct Outcome {
   bool valid = false;
-  x87::Bits bits{};
+  Extended bits{};
   std::string message;
 };
 
 Outcome Parse(std::string_view text) {
   Outcome o;
   try {
-    o.bits = x87::ToBits(ParseNumber(text));
+    o.bits = ParseNumber(text);
     o.valid = true;
   } catch (const EConvertError& e) {
     if (typeid(e) != typeid(EConvertError)) Fail("a kind derived from EConvertError", text);
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!o.valid && o.message != fuzz::ExpectedInvalidMessage(text)) Fail("wrong message", o.message);
   if (o.valid && !fuzz::FollowsNumberSyntax(text, header.mark)) Fail("read a text outside the syntax", text);
-  if (o.valid && o.bits.exponent_field() == x87::kExponentMask) Fail("not finite", text);
+  if (o.valid && o.bits.exponent_field() == extended::kExponentMask) Fail("not finite", text);
 
   // The caller's settings and flags play no part in the value.
   ResetFloatingPoint();
@@ -68,20 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fresh.valid != o.valid || (o.valid && !(fresh.bits == o.bits)))
     Fail("value depends on the caller's environment", text);
 
-  long double stepwise = 0;
+  Extended stepwise{};
   bool stepwise_valid = true;
   try {
     stepwise = detail::ParseNumberStepwise(text);
   } catch (const EConvertError&) {
     stepwise_valid = false;
   }
-  if (stepwise_valid != o.valid || (o.valid && !(x87::ToBits(stepwise) == o.bits)))
+  if (stepwise_valid != o.valid || (o.valid && !(stepwise == o.bits)))
     Fail("exact route differs from the stepwise definition", text);
 
   // Storing: ToReal6 accepts the value or raises EOverflow, and so does the
   // combined step; what it stores comes back unchanged.
   if (o.valid) {
-    const long double v = x87::FromBits(o.bits);
+    const Extended v = o.bits;
     bool stored = true, combined = true;
     Real6 r, c;
     try {

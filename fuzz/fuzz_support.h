@@ -60,6 +60,8 @@ struct Environment {
   std::uint16_t status;  // flags, stack fault, summary and stack top
   std::uint16_t tags;
   std::uint16_t policy;
+  std::uint16_t arith_control;  // the arithmetic's own environment
+  std::uint16_t arith_flags;
   char mark;
   friend bool operator==(const Environment&, const Environment&) = default;
 };
@@ -83,12 +85,13 @@ inline constexpr std::uint16_t kStateBits = 0x3800 | 0x00FF;
 inline Environment CurrentEnvironment() {
   const X87Image image = StoreImage();
   return {image.control, static_cast<std::uint16_t>(image.status & kStateBits), image.tags,
-          fp::FaultPolicy(), DecimalMark()};
+          fp::FaultPolicy(), fp::ControlWord(), fp::StatusFlags(), DecimalMark()};
 }
 
 // The program's start-up environment, as ResetFloatingPoint leaves it.
 inline Environment StartupEnvironment(char mark) {
-  return {x87::kHardwareControlWord, 0, 0xFFFF, x87::kStartupControlWord, mark};
+  return {x87::kHardwareControlWord, 0, 0xFFFF, x87::kStartupControlWord, x87::kHardwareControlWord, 0,
+          mark};
 }
 
 // Starts from the start-up environment, then sets the header's mark,
@@ -100,16 +103,20 @@ inline void SetCallerEnvironment(const Header& h, bool keep_startup_control) {
   image.status = static_cast<std::uint16_t>((image.status & ~0x7F) | h.pending_flags);
   if (!keep_startup_control) image.control = h.control_word;
   asm volatile("fldenv %0" : : "m"(image));
+  fp::SetFlags(h.pending_flags);
+  if (!keep_startup_control) fp::SetControlWord(h.control_word);
 }
 
 inline void ExpectEnvironment(const Environment& want, const char* what) {
   const Environment got = CurrentEnvironment();
   if (!(got == want)) {
-    char detail[160];
+    char detail[224];
     std::snprintf(detail, sizeof detail,
-                  "control %04X/%04X status %04X/%04X tags %04X/%04X policy %04X/%04X mark %02X/%02X",
+                  "control %04X/%04X status %04X/%04X tags %04X/%04X policy %04X/%04X "
+                  "arith %04X/%04X %02X/%02X mark %02X/%02X",
                   got.control, want.control, got.status, want.status, got.tags, want.tags,
-                  got.policy, want.policy, static_cast<unsigned char>(got.mark),
+                  got.policy, want.policy, got.arith_control, want.arith_control, got.arith_flags,
+                  want.arith_flags, static_cast<unsigned char>(got.mark),
                   static_cast<unsigned char>(want.mark));
     Fail(what, detail);
   }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "calc/fpenv.h"
-#include "calc/x87.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
@@ -29,17 +28,16 @@ constexpr int kPlainMinExponent = -3;  // 0.0001 = 0.1E-3
 constexpr int kPlainMaxExponent = 15;  // below 10^15
 
 // |x| * 10^n.
-long double ScaleByPowerOfTen(long double x, int n) {
+Extended ScaleByPowerOfTen(Extended x, int n) {
   if (n == 0) return x;
   return powers::ScaleByPowerOfTen(x, static_cast<std::uint64_t>(n > 0 ? n : -n), n > 0);
 }
 
 // The integer value of a non-negative integral extended value below 2^63.
-std::uint64_t ToUnsigned(long double integral) {
-  const x87::Bits b = x87::ToBits(integral);
-  if (b.significand == 0) return 0;
-  const int e = b.exponent_field() - x87::kExponentBias;
-  return b.significand >> (63 - e);
+std::uint64_t ToUnsigned(Extended integral) {
+  if (integral.significand == 0) return 0;
+  const int e = integral.exponent_field() - extended::kExponentBias;
+  return integral.significand >> (63 - e);
 }
 
 // "00" "01" ... "99".
@@ -89,20 +87,26 @@ struct Decimal {
   int k;
 };
 
+bool AtLeast(Extended a, Extended b) {
+  const portable::Order o = fp::quiet::Compare(a, b);
+  return o == portable::Order::kGreater || o == portable::Order::kEqual;
+}
+bool Below(Extended a, Extended b) { return fp::quiet::Compare(a, b) == portable::Order::kLess; }
+
 // Steps 2 to 4 in extended arithmetic: the working digits of the magnitude
 // for the estimate k, which they correct.
-std::uint64_t WorkingDigitsStepwise(long double magnitude, int& k) {
+std::uint64_t WorkingDigitsStepwise(Extended magnitude, int& k) {
   fp::OwnSettingsScope settings;
-  long double m = x87::RoundToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - k));
+  Extended m = fp::quiet::RoundToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - k));
   // The estimate is right or one too low for every magnitude from 10^-200
   // up. Below that the digits may need a second step either way; the
   // bounds only keep the loops finite for inputs the steps do not cover.
-  for (int i = 0; i < 2 && m >= powers::kP1[kWorkingDigits]; ++i) {
-    m = x87::RoundToInteger(x87::Div(m, powers::kP1[1]));
+  for (int i = 0; i < 2 && AtLeast(m, powers::kP1[kWorkingDigits]); ++i) {
+    m = fp::quiet::RoundToInteger(fp::quiet::Div(m, powers::kP1[1]));
     ++k;
   }
-  for (int i = 0; i < 2 && m < powers::kP1[kWorkingDigits - 1]; ++i) {
-    m = x87::RoundToInteger(x87::Mul(m, powers::kP1[1]));
+  for (int i = 0; i < 2 && Below(m, powers::kP1[kWorkingDigits - 1]); ++i) {
+    m = fp::quiet::RoundToInteger(fp::quiet::Mul(m, powers::kP1[1]));
     --k;
   }
   return ToUnsigned(m);
@@ -110,7 +114,7 @@ std::uint64_t WorkingDigitsStepwise(long double magnitude, int& k) {
 
 // Contract: the integer nearest to x, ties to even, as frndint gives it;
 // false when x is below 1/2 or 2^63 or above, which the caller does not need.
-bool RoundToInteger(nearest::Extended x, std::uint64_t& integer) {
+bool RoundToInteger(nearest::Scaled x, std::uint64_t& integer) {
   if (x.exponent > 63 || x.exponent < 0) return false;
   const int fraction_bits = 63 - x.exponent;
   if (fraction_bits == 0) {
@@ -150,7 +154,7 @@ std::uint64_t RoundedTenth(std::uint64_t m) {
 bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t& working) {
   const int n = kWorkingDigits - k;
   if (n < 0 || n > nearest::kMaxExactPower) return false;
-  const nearest::Extended scaled = nearest::RoundToExtended(
+  const nearest::Scaled scaled = nearest::RoundToExtended(
       nearest::Uint128{significand} * nearest::kPowersOfFive[static_cast<std::size_t>(n)],
       e - 63 + n);
   std::uint64_t m;
@@ -166,14 +170,14 @@ bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t&
   return true;
 }
 
-Decimal ToDecimal(x87::Bits bits, bool exact_route) {
+Decimal ToDecimal(Extended bits, bool exact_route) {
   const std::uint64_t significand = bits.significand;
-  const int binary_exponent = bits.exponent_field() - x87::kExponentBias;
+  const int binary_exponent = bits.exponent_field() - extended::kExponentBias;
   int k = ((binary_exponent * kLog10Of2Numerator) >> kLog10Of2Shift) + 1;
   std::uint64_t working;  // D1 ... D18
   if (!exact_route || !WorkingDigitsExact(significand, binary_exponent, k, working))
     working = WorkingDigitsStepwise(
-        x87::FromBits(static_cast<std::uint16_t>(bits.exponent_field()), significand), k);
+        Extended{significand, static_cast<std::uint16_t>(bits.exponent_field())}, k);
   std::uint64_t shown = working / 1000;  // D1 ... D15
   if ((working / 100) % 10 >= 5) {       // D16 decides, ties away
     if (++shown == kShownLimit) {
@@ -184,13 +188,13 @@ Decimal ToDecimal(x87::Bits bits, bool exact_route) {
   return {shown, k};
 }
 
-std::size_t Format(x87::Bits bits, char* out, bool exact_route) {
+std::size_t Format(Extended bits, char* out, bool exact_route) {
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
-  if (field == x87::kExponentMask)
+  if (field == extended::kExponentMask)
     return Copy(out, (bits.significand >> 48) == 0x8000 ? "INF" : "NAN");
   // An unnormal (integer bit clear) is an invalid operand to the unit.
-  if ((bits.significand & x87::kIntegerBit) == 0) return Copy(out, "NAN");
+  if ((bits.significand & extended::kIntegerBit) == 0) return Copy(out, "NAN");
 
   const Decimal d = ToDecimal(bits, exact_route);
 
@@ -241,13 +245,11 @@ std::size_t Format(x87::Bits bits, char* out, bool exact_route) {
 
 }  // namespace
 
-// The exact route where it applies: the same digits without the unit.
-std::size_t detail::FormatBits(x87::Bits bits, char* out) noexcept {
-  return Format(bits, out, true);
-}
+// The exact route where it applies: the same digits without the arithmetic.
+std::size_t FormatNumber(Extended value, char* out) noexcept { return Format(value, out, true); }
 
-std::size_t detail::FormatNumberStepwise(long double value, char* out) noexcept {
-  return Format(x87::ToBits(value), out, false);
+std::size_t detail::FormatNumberStepwise(Extended value, char* out) noexcept {
+  return Format(value, out, false);
 }
 
 }  // namespace quelvan

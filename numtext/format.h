@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
 
 namespace quelvan {
 
@@ -16,26 +16,18 @@ namespace quelvan {
 inline constexpr std::size_t kMaxFormattedLength = 23;
 
 namespace detail {
-// FormatNumber of the value with these bits.
-std::size_t FormatBits(x87::Bits bits, char* out) noexcept;
-
-
 // FormatNumber with the scaling and rounding steps always in extended
 // arithmetic, never the exact integer route that FormatNumber takes where it
 // gives the same digits. For the checks that compare the two.
-std::size_t FormatNumberStepwise(long double value, char* out) noexcept;
+std::size_t FormatNumberStepwise(Extended value, char* out) noexcept;
 }  // namespace detail
 
 // Writes the text into `out` (room for kMaxFormattedLength bytes, no
 // terminator) and returns its length. Never fails; leaves the floating-point
-// settings and flags as it found them. Inline, so that a value just built
-// from its bits (FromReal6) reaches the conversion without a trip through
-// the unit's registers.
-inline std::size_t FormatNumber(long double value, char* out) noexcept {
-  return detail::FormatBits(x87::ToBits(value), out);
-}
+// settings and flags as it found them.
+std::size_t FormatNumber(Extended value, char* out) noexcept;
 
-inline std::string FormatNumber(long double value) {
+inline std::string FormatNumber(Extended value) {
   char buffer[kMaxFormattedLength];
   return std::string(buffer, FormatNumber(value, buffer));
 }

@@ -12,11 +12,12 @@
 #include <bit>
 #include <cstdint>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
+#include "calc/wide.h"
 
 namespace quelvan::nearest {
 
-__extension__ typedef unsigned __int128 Uint128;
+using wide::Uint128;
 
 // The powers of ten up to here are exact extended values (5^27 < 2^63), so
 // 10^n = 5^n * 2^n splits into a 64-bit odd part and a binary exponent.
@@ -33,7 +34,7 @@ static_assert(kPowersOfFive[kMaxExactPower] < (std::uint64_t{1} << 63));
 
 // An extended value in parts: significand with bit 63 set, and the unbiased
 // binary exponent, so that the magnitude is significand * 2^(exponent - 63).
-struct Extended {
+struct Scaled {
   std::uint64_t significand;
   int exponent;
 };
@@ -48,7 +49,7 @@ inline int BitLength(Uint128 p) {
 // to even, where s is 0 when `sticky` is false and lies strictly between 0
 // and 1 otherwise (a remainder the caller dropped); a sticky p must have more
 // than 64 bits. No range check: the caller keeps the exponent normal.
-inline Extended RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
+inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
   const int length = BitLength(p);
   if (length <= 64) {
     return {static_cast<std::uint64_t>(p) << (64 - length), length - 1 + exp2};
@@ -60,29 +61,27 @@ inline Extended RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
   int exponent = length - 1 + exp2;
   if (rest > half || (rest == half && (sticky || (significand & 1)))) {
     if (++significand == 0) {  // carried out of the 64 bits
-      significand = x87::kIntegerBit;
+      significand = extended::kIntegerBit;
       ++exponent;
     }
   }
   return {significand, exponent};
 }
 
-// Contract: n / d and n mod d for d > 0, by two 128-by-64-bit divide
-// instructions (each quotient fits in 64 bits), not the library's general
-// 128-bit division.
+// Contract: n / d and n mod d for d > 0, by two 128-by-64-bit divisions
+// (each quotient fits in 64 bits), not the library's general 128-bit one.
 inline Uint128 DivideWide(Uint128 n, std::uint64_t d, std::uint64_t& remainder) {
   const auto high = static_cast<std::uint64_t>(n >> 64);
   const auto low = static_cast<std::uint64_t>(n);
   const std::uint64_t q_high = high / d;
-  std::uint64_t q_low;
-  asm("divq %[d]" : "=a"(q_low), "=d"(remainder) : "a"(low), "d"(high % d), [d] "rm"(d) : "cc");
+  const std::uint64_t q_low = wide::DivideWord(high % d, low, d, remainder);
   return (Uint128{q_high} << 64) | q_low;
 }
 
 // Contract: for m > 0 and |n| <= kMaxExactPower, the extended value nearest
 // to m * 10^n, ties to even: what ext(m * P1[n]) or ext(m / P1[-n]) gives,
 // one correctly rounded operation on two exact operands.
-inline Extended ScaledByPowerOfTen(std::uint64_t m, int n) {
+inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
   if (n >= 0) return RoundToExtended(Uint128{m} * kPowersOfFive[static_cast<std::size_t>(n)], n);
   // m / (5^k * 2^k): m moved to the top of 128 bits, so that the quotient
   // keeps more than 64 bits (5^k < 2^63) and the remainder only sticks.
@@ -97,10 +96,10 @@ inline Extended ScaledByPowerOfTen(std::uint64_t m, int n) {
 
 // The extended value of the parts, with the given sign; the exponent must be
 // in the normal range.
-inline long double ToLongDouble(Extended x, bool negative) {
-  auto sign_exponent = static_cast<std::uint16_t>(x.exponent + x87::kExponentBias);
-  if (negative) sign_exponent |= x87::kSignMask;
-  return x87::FromBits(sign_exponent, x.significand);
+constexpr Extended ToExtended(Scaled x, bool negative) {
+  auto sign_exponent = static_cast<std::uint16_t>(x.exponent + extended::kExponentBias);
+  if (negative) sign_exponent |= extended::kSignMask;
+  return Extended{x.significand, sign_exponent};
 }
 
 }  // namespace quelvan::nearest

@@ -7,7 +7,6 @@
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "calc/real6.h"
-#include "calc/x87.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
@@ -26,22 +25,11 @@ constexpr std::int64_t kZeroScale = -5120;
 constexpr std::uint64_t kExactDigitLimit = (UINT64_MAX - 9) / 10;
 static_assert(kExactDigitLimit * 10 + 9 <= UINT64_MAX);
 
-constexpr long double kDigitValues[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr Extended kDigitValues[10] = {
+    FromUnsigned(0), FromUnsigned(1), FromUnsigned(2), FromUnsigned(3), FromUnsigned(4),
+    FromUnsigned(5), FromUnsigned(6), FromUnsigned(7), FromUnsigned(8), FromUnsigned(9)};
 
-// The exact extended value of an unsigned 64-bit integer.
-long double FromUnsigned(std::uint64_t m) {
-  if (m == 0) return 0.0L;
-  const int shift = std::countl_zero(m);
-  return x87::FromBits(static_cast<std::uint16_t>(x87::kExponentBias + 63 - shift), m << shift);
-}
-
-bool IsInfinite(long double x) { return x87::ToBits(x).exponent_field() == x87::kExponentMask; }
-
-long double Negate(long double x) {
-  x87::Bits b = x87::ToBits(x);
-  b.sign_exponent ^= x87::kSignMask;
-  return x87::FromBits(b);
-}
+bool IsInfinite(Extended x) { return x.exponent_field() == extended::kExponentMask; }
 
 struct Scanned {
   std::string_view whole;     // digits before the mark
@@ -100,9 +88,9 @@ bool Scan(std::string_view text, char mark, Scanned& s) {
 }
 
 // M := ext(ext(M * 10) + d) over every digit; exact integers while they fit.
-long double DigitsValue(std::string_view whole, std::string_view fraction) {
+Extended DigitsValue(std::string_view whole, std::string_view fraction) {
   std::uint64_t exact = 0;
-  long double m = 0.0L;
+  Extended m{};
   bool extended = false;
   for (std::string_view part : {whole, fraction}) {
     for (char c : part) {
@@ -115,29 +103,29 @@ long double DigitsValue(std::string_view whole, std::string_view fraction) {
         m = FromUnsigned(exact);
         extended = true;
       }
-      m = x87::Add(x87::Mul(m, powers::kP1[1]), kDigitValues[d]);
+      m = fp::quiet::Add(fp::quiet::Mul(m, powers::kP1[1]), kDigitValues[d]);
     }
   }
   return extended ? m : FromUnsigned(exact);
 }
 
 // V := M scaled by 10^n.
-long double Scale(long double m, std::int64_t n) {
+Extended Scale(Extended m, std::int64_t n) {
   if (n == 0) return m;
-  if (n <= kZeroScale) return 0.0L;
+  if (n <= kZeroScale) return Extended{};
   return powers::ScaleByPowerOfTen(m, static_cast<std::uint64_t>(n > 0 ? n : -n), n > 0);
 }
 
 // The value of a scanned text by the value steps in extended arithmetic;
 // nothing when a step overflowed.
-std::optional<long double> EvaluateStepwise(const Scanned& s) {
+std::optional<Extended> EvaluateStepwise(const Scanned& s) {
   fp::OwnSettingsScope settings;
-  const long double m = DigitsValue(s.whole, s.fraction);
+  const Extended m = DigitsValue(s.whole, s.fraction);
   if (IsInfinite(m)) return std::nullopt;
   const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
-  long double v = Scale(m, n);
+  const Extended v = Scale(m, n);
   if (IsInfinite(v)) return std::nullopt;
-  return s.negative ? Negate(v) : v;
+  return s.negative ? v.Negated() : v;
 }
 
 // The value of a scanned text. While the digits fit in 64 bits, every digit
@@ -149,13 +137,13 @@ bool OnExactRoute(const Scanned& s) {
   return s.digits_fit && n >= -nearest::kMaxExactPower && n <= nearest::kMaxExactPower;
 }
 
-nearest::Extended ExactValue(const Scanned& s) {
+nearest::Scaled ExactValue(const Scanned& s) {
   return nearest::ScaledByPowerOfTen(s.digits, s.exponent - static_cast<int>(s.fraction.size()));
 }
 
-std::optional<long double> Evaluate(const Scanned& s) {
-  if (s.digits_fit && s.digits == 0) return s.negative ? -0.0L : 0.0L;
-  if (OnExactRoute(s)) return nearest::ToLongDouble(ExactValue(s), s.negative);
+std::optional<Extended> Evaluate(const Scanned& s) {
+  if (s.digits_fit && s.digits == 0) return s.negative ? Extended{}.Negated() : Extended{};
+  if (OnExactRoute(s)) return nearest::ToExtended(ExactValue(s), s.negative);
   return EvaluateStepwise(s);
 }
 
@@ -173,31 +161,35 @@ std::string InvalidNumberMessage(std::string_view text) {
   return message;
 }
 
-long double ParseNumber(std::string_view text) {
+Extended ParseNumber(std::string_view text) {
   Scanned scanned;
   if (Scan(text, DecimalMark(), scanned)) {
-    if (const std::optional<long double> value = Evaluate(scanned)) return *value;
+    if (const std::optional<Extended> value = Evaluate(scanned)) return *value;
+  }
+  throw EConvertError(InvalidNumberMessage(text));
+}
+
+std::uint64_t detail::ParseNumberToWord(std::string_view text) {
+  Scanned scanned;
+  if (Scan(text, DecimalMark(), scanned)) {
+    if (scanned.digits_fit && scanned.digits == 0) return 0;
+    if (OnExactRoute(scanned)) {
+      const nearest::Scaled x = ExactValue(scanned);
+      return real6::RoundToWord(scanned.negative, x.exponent, x.significand);
+    }
+    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return real6::ToWord(*value);
   }
   throw EConvertError(InvalidNumberMessage(text));
 }
 
 Real6 detail::ParseNumberToReal6(std::string_view text) {
-  Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
-    if (scanned.digits_fit && scanned.digits == 0) return Real6{};
-    if (OnExactRoute(scanned)) {
-      const nearest::Extended x = ExactValue(scanned);
-      return real6::Round(scanned.negative, x.exponent, x.significand);
-    }
-    if (const std::optional<long double> value = EvaluateStepwise(scanned)) return ToReal6(*value);
-  }
-  throw EConvertError(InvalidNumberMessage(text));
+  return Real6::FromWord(ParseNumberToWord(text));
 }
 
-long double detail::ParseNumberStepwise(std::string_view text) {
+Extended detail::ParseNumberStepwise(std::string_view text) {
   Scanned scanned;
   if (Scan(text, DecimalMark(), scanned)) {
-    if (const std::optional<long double> value = EvaluateStepwise(scanned)) return *value;
+    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return *value;
   }
   throw EConvertError(InvalidNumberMessage(text));
 }

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "calc/extended.h"
 #include "calc/real6.h"
 
 namespace quelvan {
@@ -20,7 +22,7 @@ namespace quelvan {
 // invalid-number message for a text that is not a number, or whose value
 // overflows the extended range. Leaves the floating-point settings and flags
 // as it found them, and never raises a floating-point error.
-long double ParseNumber(std::string_view text);
+Extended ParseNumber(std::string_view text);
 
 // The invalid-number message for `text`, or the message-too-long message when
 // the former would take 4097 bytes or more.
@@ -29,13 +31,15 @@ std::string InvalidNumberMessage(std::string_view text);
 namespace detail {
 // ToReal6(ParseNumber(text)), the way the calculation stores what it reads:
 // where the exact integer route applies, straight from its parts, without
-// the round trip through the unit.
+// the round trip through the arithmetic.
 Real6 ParseNumberToReal6(std::string_view text);
+// The same as the six-byte layout word (real6::ToWord).
+std::uint64_t ParseNumberToWord(std::string_view text);
 
 // ParseNumber with every digit and scale step in extended arithmetic, never
 // the exact integer route that ParseNumber takes where it gives the same
 // bits. For the checks that compare the two.
-long double ParseNumberStepwise(std::string_view text);
+Extended ParseNumberStepwise(std::string_view text);
 }  // namespace detail
 
 inline constexpr const char kInvalidNumberPrefix[] = "'";

@@ -12,7 +12,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
+#include "calc/fpenv.h"
 
 namespace quelvan::powers {
 
@@ -56,7 +57,7 @@ struct BigInt {
 
 // Nearest extended value to the integer n > 0: the top 64 bits, rounded to
 // nearest on the remaining bits, ties to even.
-constexpr long double Nearest(const BigInt& n) {
+constexpr Extended Nearest(const BigInt& n) {
   const int length = n.BitLength();
   const int low = length - 64;  // bits below the kept 64
   std::uint64_t m = 0;
@@ -65,17 +66,17 @@ constexpr long double Nearest(const BigInt& n) {
   int exponent = length - 1;
   if (low > 0 && n.Bit(low - 1) && (n.AnyBitBelow(low - 1) || (m & 1))) {
     if (++m == 0) {
-      m = x87::kIntegerBit;
+      m = extended::kIntegerBit;
       ++exponent;
     }
   }
-  return x87::Constant(static_cast<std::uint16_t>(exponent + x87::kExponentBias), m);
+  return MakeExtended(static_cast<std::uint16_t>(exponent + extended::kExponentBias), m);
 }
 
 struct Tables {
-  std::array<long double, kP1Count> p1{};
-  std::array<long double, kP2Count> p2{};
-  std::array<long double, kP3Count> p3{};
+  std::array<Extended, kP1Count> p1{};
+  std::array<Extended, kP2Count> p2{};
+  std::array<Extended, kP3Count> p3{};
 };
 
 constexpr Tables MakeTables() {
@@ -96,12 +97,12 @@ constexpr Tables MakeTables() {
     advance_to(i);
     t.p1[static_cast<std::size_t>(i)] = Nearest(n);
   }
-  t.p2[0] = 1.0L;
+  t.p2[0] = FromUnsigned(1);
   for (int j = 1; j < kP2Count; ++j) {
     advance_to(j * kP2Step);
     t.p2[static_cast<std::size_t>(j)] = Nearest(n);
   }
-  t.p3[0] = 1.0L;
+  t.p3[0] = FromUnsigned(1);
   for (int k = 1; k < kP3Count; ++k) {
     advance_to(k * kP3Step);
     t.p3[static_cast<std::size_t>(k)] = Nearest(n);
@@ -112,20 +113,21 @@ constexpr Tables MakeTables() {
 }  // namespace detail
 
 inline constexpr detail::Tables kTables = detail::MakeTables();
-inline constexpr const std::array<long double, kP1Count>& kP1 = kTables.p1;
-inline constexpr const std::array<long double, kP2Count>& kP2 = kTables.p2;
-inline constexpr const std::array<long double, kP3Count>& kP3 = kTables.p3;
+inline constexpr const std::array<Extended, kP1Count>& kP1 = kTables.p1;
+inline constexpr const std::array<Extended, kP2Count>& kP2 = kTables.p2;
+inline constexpr const std::array<Extended, kP3Count>& kP3 = kTables.p3;
 
-static_assert(kP1[0] == 1.0L && kP1[1] == 10.0L && kP1[27] == 1e27L);
+static_assert(kP1[0] == FromUnsigned(1) && kP1[1] == FromUnsigned(10) &&
+              kP1[19] == FromUnsigned(10'000'000'000'000'000'000u));
 
 // x * 10^a (up) or x / 10^a (down), a < 5120, as up to three operations, each
-// rounded by the unit: by kP1[a mod 32], then kP2[(a div 32) mod 16] and
-// kP3[a div 512] where those indices are not 0.
-inline long double ScaleByPowerOfTen(long double x, std::uint64_t a, bool up) {
-  const auto step = [up](long double v, long double p) {
-    return up ? x87::Mul(v, p) : x87::Div(v, p);
+// rounded by the arithmetic, faults masked: by kP1[a mod 32], then
+// kP2[(a div 32) mod 16] and kP3[a div 512] where those indices are not 0.
+inline Extended ScaleByPowerOfTen(Extended x, std::uint64_t a, bool up) {
+  const auto step = [up](Extended v, Extended p) {
+    return up ? fp::quiet::Mul(v, p) : fp::quiet::Div(v, p);
   };
-  long double v = step(x, kP1[a % kP1Count]);
+  Extended v = step(x, kP1[a % kP1Count]);
   if (const auto j = (a / kP2Step) % kP2Count) v = step(v, kP2[j]);
   if (const auto k = a / kP3Step) v = step(v, kP3[k]);
   return v;

@@ -87,15 +87,15 @@ TEST_F(DuctLength, AfterAFaultTheNextCalculationIsAsOnAFreshStart) {
   const std::optional<Real6> fresh = CalculateDuctLength("20", "20", "50");
   for (const char* area : {"-50", "-1E-30"}) {
     EXPECT_THROW((void)CalculateDuctLength("30", area, "40"), EInvalidOp);
-    EXPECT_EQ(x87::ControlWord(), x87::kHardwareControlWord);
-    EXPECT_EQ(fp::FaultPolicy(), x87::kStartupControlWord);
-    EXPECT_EQ(x87::StatusWord() & 0x7F, 0);
+    EXPECT_EQ(fp::ControlWord(), fp::kHardwareControlWord);
+    EXPECT_EQ(fp::FaultPolicy(), fp::kStartupControlWord);
+    EXPECT_EQ(fp::StatusFlags(), 0);
     EXPECT_EQ(CalculateDuctLength("20", "20", "50"), fresh);
   }
   // Success and the in-band Error leave no flag behind either.
   (void)CalculateDuctLength("30", "50", "40");
   (void)CalculateDuctLength("0", "50", "40");
-  EXPECT_EQ(x87::StatusWord() & 0x7F, 0);
+  EXPECT_EQ(fp::StatusFlags(), 0);
 }
 
 TEST_F(DuctLength, CommaLocale) {

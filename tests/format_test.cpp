@@ -15,6 +15,7 @@ namespace {
 
 using test::Dyadic;
 using test::Ext;
+using test::Near;
 
 class FormatNumberTest : public ::testing::Test {
  protected:
@@ -26,45 +27,45 @@ class FormatNumberTest : public ::testing::Test {
 };
 
 struct Case {
-  long double value;
+  Extended value;
   const char* text;
   const char* reason;
 };
 
 const Case kCases[] = {
-    {0.0L, "0", "zero"},
-    {-0.0L, "0", "negative zero has no sign"},
-    {1.0L, "1", ""},
-    {-1.0L, "-1", ""},
-    {100.0L, "100", "trailing zeros of an integer stay"},
-    {31.25L, "31.25", "X of the worked example"},
-    {0.5L, "0.5", ""},
-    {-0.5L, "-0.5", ""},
-    {1234.5L, "1234.5", ""},
-    {0.1L, "0.1", "nearest to 0.1"},
-    {1.0L / 3, "0.333333333333333", ""},
-    {2.0L / 3, "0.666666666666667", "rounded up"},
-    {12345.678L, "12345.678", ""},
-    {1e14L, "100000000000000", ""},
-    {999999999999999.0L, "999999999999999", "the largest plain integer"},
-    {1e15L, "1E15", "scientific from 10^15"},
-    {1e16L, "1E16", ""},
-    {1.5e20L, "1.5E20", ""},
-    {18446744073709551616.0L, "1.84467440737096E19", "2^64"},
-    {123456789012345678.0L, "1.23456789012346E17", ""},
-    {123456789012344.5L, "123456789012345", "ties away from zero"},
-    {123456789012345.5L, "123456789012346", "ties away from zero"},
-    {100000000000000.5L, "100000000000001", "ties away from zero"},
-    {999999999999999.5L, "1E15", "the carry makes it scientific"},
-    {99999999999999.95L, "100000000000000", "carry into a new digit"},
-    {9.9999999999999995L, "10", "carry into a new digit"},
-    {0.0001L, "0.0001", "the lower bound of plain notation"},
+    {Near("0.0"), "0", "zero"},
+    {-Near("0.0"), "0", "negative zero has no sign"},
+    {Near("1.0"), "1", ""},
+    {-Near("1.0"), "-1", ""},
+    {Near("100.0"), "100", "trailing zeros of an integer stay"},
+    {Near("31.25"), "31.25", "X of the worked example"},
+    {Near("0.5"), "0.5", ""},
+    {-Near("0.5"), "-0.5", ""},
+    {Near("1234.5"), "1234.5", ""},
+    {Near("0.1"), "0.1", "nearest to 0.1"},
+    {Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB), "0.333333333333333", ""},
+    {Ext(0x3FFE, 0xAAAA'AAAA'AAAA'AAAB), "0.666666666666667", "rounded up"},
+    {Near("12345.678"), "12345.678", ""},
+    {Near("1e14"), "100000000000000", ""},
+    {Near("999999999999999.0"), "999999999999999", "the largest plain integer"},
+    {Near("1e15"), "1E15", "scientific from 10^15"},
+    {Near("1e16"), "1E16", ""},
+    {Near("1.5e20"), "1.5E20", ""},
+    {test::Dyadic(1, 64), "1.84467440737096E19", "2^64"},
+    {Near("123456789012345678.0"), "1.23456789012346E17", ""},
+    {Near("123456789012344.5"), "123456789012345", "ties away from zero"},
+    {Near("123456789012345.5"), "123456789012346", "ties away from zero"},
+    {Near("100000000000000.5"), "100000000000001", "ties away from zero"},
+    {Near("999999999999999.5"), "1E15", "the carry makes it scientific"},
+    {Near("99999999999999.95"), "100000000000000", "carry into a new digit"},
+    {Near("9.9999999999999995"), "10", "carry into a new digit"},
+    {Near("0.0001"), "0.0001", "the lower bound of plain notation"},
     {Dyadic(1, -13), "0.0001220703125", "2^-13"},
     {Dyadic(1, -14), "6.103515625E-5", "2^-14"},
-    {0.00001L, "1E-5", ""},
-    {0.000001L, "1E-6", ""},
-    {0.00009999999999999995L, "0.0001", "the carry brings it back to plain"},
-    {-0.00001L, "-1E-5", ""},
+    {Near("0.00001"), "1E-5", ""},
+    {Near("0.000001"), "1E-6", ""},
+    {Near("0.00009999999999999995"), "0.0001", "the carry brings it back to plain"},
+    {-Near("0.00001"), "-1E-5", ""},
     // Six-byte values.
     {Dyadic(879609302221, -43), "0.100000000000023", "the six-byte real nearest to 0.1"},
     {Dyadic((std::uint64_t{1} << 39) + 1, -39), "1.00000000000182", "1 + 2^-39"},
@@ -75,14 +76,14 @@ const Case kCases[] = {
     {Dyadic(436649895501, -34, true), "-25.4163690552232", ""},
     {Dyadic(226482770849, -27), "1687.42813802511", "working digits ...2510500 round up"},
     // Beyond six bytes.
-    {std::numeric_limits<long double>::max(), "1.18973149535723E4932", "the largest extended"},
-    {std::numeric_limits<long double>::min(), "3.36210314311209E-4932", "the smallest normal"},
-    {-std::numeric_limits<long double>::min(), "-3.36210314311209E-4932", "23 characters"},
-    {std::numeric_limits<long double>::denorm_min(), "0", "denormal"},
-    {-std::numeric_limits<long double>::denorm_min(), "0", "negative denormal"},
-    {std::numeric_limits<long double>::infinity(), "INF", ""},
-    {-std::numeric_limits<long double>::infinity(), "INF", "no sign"},
-    {std::numeric_limits<long double>::quiet_NaN(), "NAN", ""},
+    {test::kLargest, "1.18973149535723E4932", "the largest extended"},
+    {test::kSmallestNormal, "3.36210314311209E-4932", "the smallest normal"},
+    {-test::kSmallestNormal, "-3.36210314311209E-4932", "23 characters"},
+    {test::kSmallestDenormal, "0", "denormal"},
+    {-test::kSmallestDenormal, "0", "negative denormal"},
+    {test::kInfinity, "INF", ""},
+    {-test::kInfinity, "INF", "no sign"},
+    {test::kQuietNaN, "NAN", ""},
     {Ext(0xFFFF, 0xC000'0000'0000'0001), "NAN", "negative NaN"},
     {Ext(0x7FFF, 0x0000'0000'0000'0000), "NAN", "pseudo-infinity"},
     {Ext(0x3FFF, 0x4000'0000'0000'0000), "NAN", "unnormal: an invalid operand"},
@@ -96,10 +97,10 @@ TEST_F(FormatNumberTest, Table) {
 
 TEST_F(FormatNumberTest, CommaAsDecimalMark) {
   detail::SetDecimalMark(',');
-  EXPECT_EQ(FormatNumber(31.25L), "31,25");
-  EXPECT_EQ(FormatNumber(1.5e20L), "1,5E20");
-  EXPECT_EQ(FormatNumber(0.0001L), "0,0001");
-  EXPECT_EQ(FormatNumber(1e15L), "1E15");
+  EXPECT_EQ(FormatNumber(Near("31.25")), "31,25");
+  EXPECT_EQ(FormatNumber(Near("1.5e20")), "1,5E20");
+  EXPECT_EQ(FormatNumber(Near("0.0001")), "0,0001");
+  EXPECT_EQ(FormatNumber(Near("1e15")), "1E15");
 }
 
 // Decimal digits of an unsigned integer, written in the test.
@@ -141,13 +142,13 @@ TEST_F(FormatNumberTest, ExactValuesAgainstIntegerDigits) {
 TEST_F(FormatNumberTest, LeavesTheEnvironmentAsItFoundIt) {
   for (const std::uint16_t cw : {std::uint16_t{0x137F}, std::uint16_t{0x1332},
                                  std::uint16_t{0x0C7F}}) {
-    x87::SetControlWord(cw);
-    const std::string text = FormatNumber(2.0L / 3);
-    const std::uint16_t cw_after = x87::ControlWord();
-    const std::uint16_t status_after = x87::StatusWord() & 0x7F;
+    fp::SetControlWord(cw);
+    const std::string text = FormatNumber(Ext(0x3FFE, 0xAAAA'AAAA'AAAA'AAAB));
+    const std::uint16_t cw_after = fp::ControlWord();
+    const std::uint16_t status_after = fp::StatusFlags();
     ResetFloatingPoint();
     EXPECT_EQ(text, "0.666666666666667") << std::hex << cw;
-    EXPECT_EQ(cw_after, cw | x87::kReservedOne);
+    EXPECT_EQ(cw_after, cw | fp::kReservedOne);
     EXPECT_EQ(status_after, 0);
   }
 }

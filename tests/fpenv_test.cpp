@@ -11,6 +11,7 @@ namespace quelvan {
 namespace {
 
 using test::Ext;
+using test::Near;
 using test::Hex;
 
 class FloatingPoint : public ::testing::Test {
@@ -19,42 +20,42 @@ class FloatingPoint : public ::testing::Test {
   void TearDown() override { ResetFloatingPoint(); }
 
   static void ExpectStartState() {
-    EXPECT_EQ(x87::ControlWord(), 0x137F) << "start-up precision and rounding, all masked";
+    EXPECT_EQ(fp::ControlWord(), 0x137F) << "start-up precision and rounding, all masked";
     EXPECT_EQ(fp::FaultPolicy(), 0x1332);
-    EXPECT_EQ(x87::StatusWord() & 0x7F, 0) << "no flag pending";
+    EXPECT_EQ(fp::StatusFlags(), 0) << "no flag pending";
   }
 };
 
 TEST_F(FloatingPoint, ResetLoadsTheStartUpSettings) {
   EXPECT_TRUE(fp::InStartState());
-  x87::SetControlWord(0x0C7F);  // truncate, 24-bit precision
+  fp::SetControlWord(0x0C7F);  // truncate, 24-bit precision
   EXPECT_FALSE(fp::InStartState());
-  (void)x87::Div(1.0L, 0.0L);  // leaves a flag behind
+  (void)fp::quiet::Div(Near("1.0"), Near("0.0"));  // leaves a flag behind
   ResetFloatingPoint();
   ExpectStartState();
   EXPECT_TRUE(fp::InStartState());
-  (void)x87::Div(1.0L, 3.0L);  // a masked flag counts too
+  (void)fp::quiet::Div(Near("1.0"), Near("3.0"));  // a masked flag counts too
   EXPECT_FALSE(fp::InStartState());
 }
 
 struct FaultCase {
   const char* reason;
-  std::function<long double()> operation;
+  std::function<Extended()> operation;
   const std::type_info* kind;  // nullptr: no error
   const char* message;
 };
 
 TEST_F(FloatingPoint, FaultsOfTheStartUpEnvironment) {
-  const long double big = 1e4000L, tiny = 1e-4000L;
+  const Extended big = test::k1E4000, tiny = test::k1EMinus4000;
   const FaultCase cases[] = {
-      {"sqrt(-1)", [] { return fp::Sqrt(-1.0L); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
-      {"1 / 0", [] { return fp::Div(1.0L, 0.0L); }, &typeid(EZeroDivide), "0 による浮動小数点数除算"},
-      {"0 / 0", [] { return fp::Div(0.0L, 0.0L); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
-      {"inf - inf", [] { return fp::Sub(1e4932L * 10, 1e4932L * 10); }, &typeid(EInvalidOp),
+      {"sqrt(-1)", [] { return fp::Sqrt(-Near("1.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
+      {"1 / 0", [] { return fp::Div(Near("1.0"), Near("0.0")); }, &typeid(EZeroDivide), "0 による浮動小数点数除算"},
+      {"0 / 0", [] { return fp::Div(Near("0.0"), Near("0.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
+      {"inf - inf", [] { return fp::Sub(test::kInfinity, test::kInfinity); }, &typeid(EInvalidOp),
        "不正な浮動小数点数演算命令"},
       {"1E4000 squared", [=] { return fp::Mul(big, big); }, &typeid(EOverflow), "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ"},
       {"1E-4000 squared: silent underflow", [=] { return fp::Mul(tiny, tiny); }, nullptr, nullptr},
-      {"1 / 3: silent inexact", [] { return fp::Div(1.0L, 3.0L); }, nullptr, nullptr},
+      {"1 / 3: silent inexact", [] { return fp::Div(Near("1.0"), Near("3.0")); }, nullptr, nullptr},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -73,21 +74,21 @@ TEST_F(FloatingPoint, FaultsOfTheStartUpEnvironment) {
 
 struct ResultCase {
   const char* reason;
-  long double result;
-  long double expected;
+  Extended result;
+  Extended expected;
 };
 
 TEST_F(FloatingPoint, ResultsRoundToNearestEvenAt64Bits) {
-  const long double one = 1.0L, ulp_half = Ext(0x3FBF, 0x8000'0000'0000'0000);  // 2^-64
+  const Extended one = Near("1.0"), ulp_half = Ext(0x3FBF, 0x8000'0000'0000'0000);  // 2^-64
   const ResultCase cases[] = {
       {"1 + 2^-64 ties to even: 1", fp::Add(one, ulp_half), one},
-      {"1 + 3*2^-64 ties to even: 1 + 2^-62", fp::Add(one, fp::Mul(ulp_half, 3.0L)),
+      {"1 + 3*2^-64 ties to even: 1 + 2^-62", fp::Add(one, fp::Mul(ulp_half, Near("3.0"))),
        Ext(0x3FFF, 0x8000'0000'0000'0002)},
-      {"1 / 3", fp::Div(1.0L, 3.0L), Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB)},
-      {"operand order of Sub", fp::Sub(6.0L, 2.0L), 4.0L},
-      {"operand order of Div", fp::Div(6.0L, 2.0L), 3.0L},
-      {"1E-4000 squared underflows to zero", fp::Mul(1e-4000L, 1e-4000L), 0.0L},
-      {"sqrt(2)", fp::Sqrt(2.0L), Ext(0x3FFF, 0xB504'F333'F9DE'6484)},
+      {"1 / 3", fp::Div(Near("1.0"), Near("3.0")), Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB)},
+      {"operand order of Sub", fp::Sub(Near("6.0"), Near("2.0")), Near("4.0")},
+      {"operand order of Div", fp::Div(Near("6.0"), Near("2.0")), Near("3.0")},
+      {"1E-4000 squared underflows to zero", fp::Mul(test::k1EMinus4000, test::k1EMinus4000), Near("0.0")},
+      {"sqrt(2)", fp::Sqrt(Near("2.0")), Ext(0x3FFF, 0xB504'F333'F9DE'6484)},
   };
   for (const ResultCase& c : cases) EXPECT_EQ(Hex(c.result), Hex(c.expected)) << c.reason;
 }
@@ -95,15 +96,15 @@ TEST_F(FloatingPoint, ResultsRoundToNearestEvenAt64Bits) {
 TEST_F(FloatingPoint, TheFlagGuardHandsBackTheCallersFlags) {
   {
     fp::StatusFlagsGuard guard;
-    (void)fp::Div(1.0L, 3.0L);  // inexact
+    (void)fp::Div(Near("1.0"), Near("3.0"));  // inexact
   }
-  EXPECT_EQ(x87::StatusWord() & 0x7F, 0);
-  (void)x87::Div(1.0L, 0.0L);  // the caller's own zero-divide flag
+  EXPECT_EQ(fp::StatusFlags(), 0);
+  (void)fp::quiet::Div(Near("1.0"), Near("0.0"));  // the caller's own zero-divide flag
   {
     fp::StatusFlagsGuard guard;
-    EXPECT_NO_THROW((void)fp::Div(1.0L, 3.0L)) << "the caller's flag is not this division's";
+    EXPECT_NO_THROW((void)fp::Div(Near("1.0"), Near("3.0"))) << "the caller's flag is not this division's";
   }
-  EXPECT_EQ(x87::StatusWord() & 0x7F, x87::kZeroDivide);
+  EXPECT_EQ(fp::StatusFlags(), fp::kZeroDivide);
 }
 
 TEST(ErrorFamily, KindsNamesAndMessages) {

@@ -8,6 +8,7 @@
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
+#include "support/exact.h"
 
 namespace quelvan {
 namespace {
@@ -18,7 +19,10 @@ class EnvironmentLocale : public ::testing::Test {
     char pattern[] = "/tmp/quelvan-locale-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    const std::string command = "localedef -c -i de_DE -f UTF-8 " + folder_ + "/de_DE.UTF-8";
+    // The locale files take the target's byte order (a big-endian guest
+    // under qemu reads no little-endian locale).
+    const std::string command =
+        "localedef " QUELVAN_LOCALEDEF_OPTIONS " -c -i de_DE -f UTF-8 " + folder_ + "/de_DE.UTF-8";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   static void TearDownTestSuite() {
@@ -43,7 +47,7 @@ TEST_F(EnvironmentLocale, CommaLocaleMakesTheCommaTheMark) {
   setenv("LANG", "de_DE.UTF-8", 1);
   RefreshDecimalMark();
   EXPECT_EQ(DecimalMark(), ',');
-  EXPECT_EQ(ParseNumber("1,5"), 1.5L);
+  EXPECT_EQ(ParseNumber("1,5"), test::Near("1.5"));
   EXPECT_THROW((void)ParseNumber("1.5"), EConvertError);
 }
 

@@ -12,9 +12,10 @@ namespace quelvan {
 namespace {
 
 using test::Ext;
+using test::Near;
 using test::Hex;
 
-const long double kNegativeZero = Ext(0x8000, 0);
+const Extended kNegativeZero = Ext(0x8000, 0);
 
 // prefix + n times c + suffix (appends: GCC 12 warns falsely on operator+).
 std::string Repeated(const char* prefix, std::size_t n, char c, const char* suffix) {
@@ -35,52 +36,52 @@ class ParseNumberTest : public ::testing::Test {
 
 struct ValueCase {
   std::string text;
-  long double value;
+  Extended value;
   const char* reason;
 };
 
 // Expected values within the accuracy statement are the literals' nearest
 // extended values; the others follow the stepwise definition, written out.
 const ValueCase kValues[] = {
-    {"12", 12.0L, "digits"},
-    {"  12  ", 12.0L, "blanks around"},
-    {"+12", 12.0L, "plus sign"},
-    {"-12", -12.0L, "minus sign"},
-    {"1.5", 1.5L, "fraction"},
-    {"5.", 5.0L, "mark without fraction digits"},
-    {".5", 0.5L, "mark without whole digits"},
-    {"-.5", -0.5L, "sign and mark"},
-    {".", 0.0L, "a lone mark is zero"},
+    {"12", Near("12.0"), "digits"},
+    {"  12  ", Near("12.0"), "blanks around"},
+    {"+12", Near("12.0"), "plus sign"},
+    {"-12", -Near("12.0"), "minus sign"},
+    {"1.5", Near("1.5"), "fraction"},
+    {"5.", Near("5.0"), "mark without fraction digits"},
+    {".5", Near("0.5"), "mark without whole digits"},
+    {"-.5", -Near("0.5"), "sign and mark"},
+    {".", Near("0.0"), "a lone mark is zero"},
     {"-.", kNegativeZero, "negative zero"},
     {"-0", kNegativeZero, "negative zero"},
-    {".E5", 0.0L, "exponent after a lone mark"},
-    {"1e3", 1000.0L, "small e"},
-    {"1E+3", 1000.0L, "exponent sign"},
-    {"1E3  ", 1000.0L, "trailing blanks after the exponent"},
-    {"2.5E2", 250.0L, "fraction and exponent"},
+    {".E5", Near("0.0"), "exponent after a lone mark"},
+    {"1e3", Near("1000.0"), "small e"},
+    {"1E+3", Near("1000.0"), "exponent sign"},
+    {"1E3  ", Near("1000.0"), "trailing blanks after the exponent"},
+    {"2.5E2", Near("250.0"), "fraction and exponent"},
     {"1E-3", Ext(0x3FF5, 0x8312'6E97'8D4F'DF3B), "nearest to 0.001"},
-    {"1e", 1.0L, "letter without digits"},
-    {"1E+", 1.0L, "letter and sign without digits"},
-    {"1E-", 1.0L, "letter and minus without digits"},
-    {"0000000000000000000000000012.5", 12.5L, "leading zeros"},
-    {"1E000000000003", 1000.0L, "leading zeros in the exponent"},
-    {"30", 30.0L, "volume of the worked example"},
-    {"0.825", 0.825L, "19 digits or fewer and |n| <= 27 give the nearest value"},
-    {"1234567890123456789", 1234567890123456789.0L, "19 digits, exact"},
-    {"18446744073709551615", 18446744073709551615.0L, "2^64 - 1: still exact"},
-    {"18446744073709551616", 18446744073709551616.0L, "2^64: the first extended digit step"},
+    {"1e", Near("1.0"), "letter without digits"},
+    {"1E+", Near("1.0"), "letter and sign without digits"},
+    {"1E-", Near("1.0"), "letter and minus without digits"},
+    {"0000000000000000000000000012.5", Near("12.5"), "leading zeros"},
+    {"1E000000000003", Near("1000.0"), "leading zeros in the exponent"},
+    {"30", Near("30.0"), "volume of the worked example"},
+    {"0.825", Near("0.825"), "19 digits or fewer and |n| <= 27 give the nearest value"},
+    {"1234567890123456789", FromUnsigned(1234567890123456789u), "19 digits, exact"},
+    {"18446744073709551615", FromUnsigned(18446744073709551615u), "2^64 - 1: still exact"},
+    {"18446744073709551616", test::Dyadic(1, 64), "2^64: the first extended digit step"},
     // Beyond 2^64 each digit step rounds twice; the result can miss the
     // nearest value. ...900 = 8q + 4 with q even ties down to 8q, + 1 is lost:
     // one unit below the nearest, 8q + 8.
     {"123456789012345678901", Ext(0x4041, 0xD629'D3F0'25E6'CD86), "stepwise, not nearest"},
     // (2^64 - 1) * 10 = 0x9_FFFF_FFFF_FFFF_FFF6 rounds down to ...FFF0; + 5 is lost.
     {"184467440737095516155", Ext(0x4042, 0x9FFF'FFFF'FFFF'FFFF), "stepwise, rounded down"},
-    {"1E27", 1e27L, "the largest exact power"},
-    {"1E-27", 1e-27L, "a single division"},
-    {"1E0500", 1e20L * 1e480L, "10^20 times the table's 10^480"},
-    {"1E-4999", 0.0L, "underflow is no error"},
-    {"1E-04999", 0.0L, "underflow, leading zero"},
-    {Repeated("0.", 130, '0', "1E-4999"), 0.0L, "n = -5130: zero"},
+    {"1E27", Near("1e27"), "the largest exact power"},
+    {"1E-27", Near("1e-27"), "a single division"},
+    {"1E0500", Ext(0x467B, 0xF9B2'FF64'9B86'95D7), "10^20 times the table's 10^480"},
+    {"1E-4999", Near("0.0"), "underflow is no error"},
+    {"1E-04999", Near("0.0"), "underflow, leading zero"},
+    {Repeated("0.", 130, '0', "1E-4999"), Near("0.0"), "n = -5130: zero"},
     {Repeated("-0.", 130, '0', "1E-4999"), kNegativeZero, "n <= -5120 keeps the sign"},
     {"1E-4940", Ext(0x0000, 0x0000'0006'6327'8E62), "a subnormal result"},
 };
@@ -92,9 +93,9 @@ TEST_F(ParseNumberTest, Values) {
 }
 
 TEST_F(ParseNumberTest, TheLargestValues) {
-  EXPECT_GT(ParseNumber("1E4932"), 0.99e4932L);
-  EXPECT_GT(ParseNumber("1.1E4932"), 1.09e4932L);
-  EXPECT_GT(ParseNumber(std::string(4932, '9')), 0.99e4932L) << "4932 nines";
+  EXPECT_TRUE(test::PositiveGreater(ParseNumber("1E4932"), Ext(0x7FFE, 0xD505'D9D5'BF69'36E4)));
+  EXPECT_TRUE(test::PositiveGreater(ParseNumber("1.1E4932"), Ext(0x7FFE, 0xEA8A'5219'E242'B5F9)));
+  EXPECT_TRUE(test::PositiveGreater(ParseNumber(std::string(4932, '9')), Ext(0x7FFE, 0xD505'D9D5'BF69'36E4))) << "4932 nines";
 }
 
 TEST_F(ParseNumberTest, TextsThatAreNotNumbers) {
@@ -151,8 +152,8 @@ TEST_F(ParseNumberTest, MessageLengthBoundary) {
 
 TEST_F(ParseNumberTest, CommaAsDecimalMark) {
   detail::SetDecimalMark(',');
-  EXPECT_EQ(Hex(ParseNumber("1,5")), Hex(1.5L));
-  EXPECT_EQ(Hex(ParseNumber("-,5E1")), Hex(-5.0L));
+  EXPECT_EQ(Hex(ParseNumber("1,5")), Hex(Near("1.5")));
+  EXPECT_EQ(Hex(ParseNumber("-,5E1")), Hex(-Near("5.0")));
   EXPECT_THROW((void)ParseNumber("1.5"), EConvertError);
 }
 
@@ -168,7 +169,7 @@ TEST_F(ParseNumberTest, LeavesTheEnvironmentAsItFoundIt) {
     for (const bool flag_pending : {false, true}) {
       // A flag pending under settings that unmask it would already have
       // trapped on the unit: not a state a caller can be in.
-      if (flag_pending && (cw & x87::kAllExceptions) != x87::kAllExceptions) continue;
+      if (flag_pending && (cw & fp::kAllExceptions) != fp::kAllExceptions) continue;
       for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
         ResetFloatingPoint();
@@ -179,21 +180,21 @@ TEST_F(ParseNumberTest, LeavesTheEnvironmentAsItFoundIt) {
             return std::string("invalid");
           }
         }();
-        x87::SetControlWord(x87::kHardwareControlWord);
-        if (flag_pending) (void)x87::Mul(1e4000L, 1e4000L);  // overflow and inexact
-        x87::SetControlWord(cw);
-        const std::uint16_t status_before = x87::StatusWord() & 0x7F;
+        fp::SetControlWord(fp::kHardwareControlWord);
+        if (flag_pending) (void)fp::quiet::Mul(test::k1E4000, test::k1E4000);  // overflow and inexact
+        fp::SetControlWord(cw);
+        const std::uint16_t status_before = fp::StatusFlags();
         std::string got;
         try {
           got = Hex(ParseNumber(text));
         } catch (const EConvertError&) {
           got = "invalid";
         }
-        const std::uint16_t cw_after = x87::ControlWord();
-        const std::uint16_t status_after = x87::StatusWord() & 0x7F;
+        const std::uint16_t cw_after = fp::ControlWord();
+        const std::uint16_t status_after = fp::StatusFlags();
         ResetFloatingPoint();  // before anything can trap on the settings
         EXPECT_EQ(got, reference) << std::hex << cw;
-        EXPECT_EQ(cw_after, cw | x87::kReservedOne);
+        EXPECT_EQ(cw_after, cw | fp::kReservedOne);
         EXPECT_EQ(status_after, status_before);
       }
     }

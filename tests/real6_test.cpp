@@ -11,47 +11,48 @@ namespace quelvan {
 namespace {
 
 using test::Ext;
+using test::Near;
 using test::Hex;
 using test::R6;
 
 struct ToCase {
   const char* reason;
-  long double x;
+  Extended x;
   const char* bytes;  // nullptr: EOverflow
 };
 
 const ToCase kToCases[] = {
-    {"one", 1.0L, "81 00 00 00 00 00"},
-    {"minus one", -1.0L, "81 00 00 00 00 80"},
-    {"one half", 0.5L, "80 00 00 00 00 00"},
-    {"ten", 10.0L, "84 00 00 00 00 20"},
-    {"minus 2.5", -2.5L, "82 00 00 00 00 A0"},
+    {"one", Near("1.0"), "81 00 00 00 00 00"},
+    {"minus one", -Near("1.0"), "81 00 00 00 00 80"},
+    {"one half", Near("0.5"), "80 00 00 00 00 00"},
+    {"ten", Near("10.0"), "84 00 00 00 00 20"},
+    {"minus 2.5", -Near("2.5"), "82 00 00 00 00 A0"},
     {"half goes away: 1 + 2^-40", Ext(0x3FFF, 0x8000'0000'0080'0000), "81 01 00 00 00 00"},
     {"half goes away, negative", Ext(0xBFFF, 0x8000'0000'0080'0000), "81 01 00 00 00 80"},
     {"just below the half", Ext(0x3FFF, 0x8000'0000'007F'FFFF), "81 00 00 00 00 00"},
     {"carry into the exponent: 2 - 2^-40", Ext(0x3FFF, 0xFFFF'FFFF'FF80'0000), "82 00 00 00 00 00"},
     {"just below: 2 - 2^-39", Ext(0x3FFF, 0xFFFF'FFFF'FF7F'FFFF), "81 FF FF FF FF 7F"},
-    {"nearest to 0.1", 0.1L, "7D CD CC CC CC 4C"},
+    {"nearest to 0.1", Near("0.1"), "7D CD CC CC CC 4C"},
     {"largest 2^127 - 2^87", Ext(0x407D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF 7F"},
     {"largest, negative", Ext(0xC07D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF FF"},
     {"just below 2^127 - 2^86", Ext(0x407D, 0xFFFF'FFFF'FF7F'FFFF), "FF FF FF FF FF 7F"},
     {"2^127 - 2^86 rounds to 2^127", Ext(0x407D, 0xFFFF'FFFF'FF80'0000), nullptr},
     {"2^127", Ext(0x407E, 0x8000'0000'0000'0000), nullptr},
-    {"nearest to 1E39", 1e39L, nullptr},
-    {"nearest to -1E39", -1e39L, nullptr},
+    {"nearest to 1E39", Near("1e39"), nullptr},
+    {"nearest to -1E39", -Near("1e39"), nullptr},
     {"smallest 2^-128", Ext(0x3F7F, 0x8000'0000'0000'0000), "01 00 00 00 00 00"},
     {"2^-128 - 2^-169 rounds up", Ext(0x3F7E, 0xFFFF'FFFF'FF80'0000), "01 00 00 00 00 00"},
     {"the value below that", Ext(0x3F7E, 0xFFFF'FFFF'FF7F'FFFF), "00 00 00 00 00 00"},
     {"2^-129", Ext(0x3F7E, 0x8000'0000'0000'0000), "00 00 00 00 00 00"},
-    {"nearest to 1E-40", 1e-40L, "00 00 00 00 00 00"},
-    {"nearest to -1E-40: no negative zero", -1e-40L, "00 00 00 00 00 00"},
-    {"negative zero", -0.0L, "00 00 00 00 00 00"},
+    {"nearest to 1E-40", Near("1e-40"), "00 00 00 00 00 00"},
+    {"nearest to -1E-40: no negative zero", -Near("1e-40"), "00 00 00 00 00 00"},
+    {"negative zero", -Near("0.0"), "00 00 00 00 00 00"},
     {"extended denormal", Ext(0x0000, 0x0000'0000'0000'0001), "00 00 00 00 00 00"},
-    {"largest extended", std::numeric_limits<long double>::max(), nullptr},
-    {"infinity", std::numeric_limits<long double>::infinity(), nullptr},
-    {"minus infinity", -std::numeric_limits<long double>::infinity(), nullptr},
-    {"quiet NaN", std::numeric_limits<long double>::quiet_NaN(), nullptr},
-    {"signalling NaN", std::numeric_limits<long double>::signaling_NaN(), nullptr},
+    {"largest extended", test::kLargest, nullptr},
+    {"infinity", test::kInfinity, nullptr},
+    {"minus infinity", -test::kInfinity, nullptr},
+    {"quiet NaN", test::kQuietNaN, nullptr},
+    {"signalling NaN", test::kSignallingNaN, nullptr},
 };
 
 TEST(ToReal6, Table) {
@@ -75,16 +76,16 @@ TEST(ToReal6, Table) {
 struct FromCase {
   const char* reason;
   const char* bytes;
-  long double x;
+  Extended x;
 };
 
 const FromCase kFromCases[] = {
-    {"exponent 0 is zero, whatever the rest", "00 12 34 56 78 9A", 0.0L},
-    {"exponent 0 with the sign bit is positive zero", "00 00 00 00 00 80", 0.0L},
+    {"exponent 0 is zero, whatever the rest", "00 12 34 56 78 9A", Near("0.0")},
+    {"exponent 0 with the sign bit is positive zero", "00 00 00 00 00 80", Near("0.0")},
     {"most negative", "FF FF FF FF FF FF", Ext(0xC07D, 0xFFFF'FFFF'FF00'0000)},
     {"nearest to 0.1: 879609302221 * 2^-43", "7D CD CC CC CC 4C", test::Dyadic(879609302221, -43)},
     {"smallest", "01 00 00 00 00 00", Ext(0x3F7F, 0x8000'0000'0000'0000)},
-    {"ten", "84 00 00 00 00 20", 10.0L},
+    {"ten", "84 00 00 00 00 20", Near("10.0")},
 };
 
 TEST(FromReal6, Table) {
@@ -103,12 +104,12 @@ TEST(ToReal6, NearestFortyBitValueAgainstIntegerModel) {
   std::mt19937_64 random(20261220);
   for (int k = -129; k <= 127; ++k) {  // binary exponent of x
     for (int trial = 0; trial < 400; ++trial) {
-      std::uint64_t m = random() | x87::kIntegerBit;
-      if (trial < 64) m = x87::kIntegerBit | (std::uint64_t{1} << trial);  // walking ones
+      std::uint64_t m = random() | extended::kIntegerBit;
+      if (trial < 64) m = extended::kIntegerBit | (std::uint64_t{1} << trial);  // walking ones
       if (trial % 7 == 1) m = (m & ~std::uint64_t{0xFF'FFFF}) | 0x80'0000;  // exact half
-      if (trial % 7 == 2) m |= 0xFFFF'FF00'0000'0000 >> 1 | x87::kIntegerBit;  // carry runs
+      if (trial % 7 == 2) m |= 0xFFFF'FF00'0000'0000 >> 1 | extended::kIntegerBit;  // carry runs
       const bool negative = trial % 2 == 1;
-      const long double x = Ext(static_cast<std::uint16_t>((k + x87::kExponentBias) |
+      const Extended x = Ext(static_cast<std::uint16_t>((k + extended::kExponentBias) |
                                                            (negative ? 0x8000 : 0)), m);
       const int e = k + 129;
       Real6 r;
@@ -119,7 +120,7 @@ TEST(ToReal6, NearestFortyBitValueAgainstIntegerModel) {
         EXPECT_TRUE(k == 127 || (k == 126 && (m >> 23) == kAllOnes41)) << Hex(x);
         continue;
       }
-      const x87::Bits rb = x87::ToBits(FromReal6(r));
+      const Extended rb = FromReal6(r);
       if (rb.significand == 0) {
         // Zero exactly when the rounded magnitude is below 2^-128.
         EXPECT_TRUE(e == 0 && (m >> 23) != kAllOnes41) << Hex(x);
@@ -127,7 +128,7 @@ TEST(ToReal6, NearestFortyBitValueAgainstIntegerModel) {
       }
       ASSERT_EQ(rb.negative(), negative) << Hex(x);
       ASSERT_EQ(rb.significand & 0xFF'FFFF, 0u) << "more than 40 bits";
-      const int kr = rb.exponent_field() - x87::kExponentBias;
+      const int kr = rb.exponent_field() - extended::kExponentBias;
       ASSERT_TRUE(kr == k || kr == k + 1) << Hex(x);
       const unsigned __int128 xs = static_cast<unsigned __int128>(m) << 1;
       const unsigned __int128 rs = static_cast<unsigned __int128>(rb.significand) << (1 + kr - k);

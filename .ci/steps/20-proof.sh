@@ -9,6 +9,9 @@
 set -eu
 release=${QUELVAN_BUILD_DIR:-build/release}
 
+echo "== the integer arithmetic against the x87 unit, a million operands per operation"
+QUELVAN_PROOF_FULL=1 "$release/tests/arithmetic/arithmetic_tests" --gtest_brief=1
+
 fuzz/run "${QUELVAN_FUZZ_SECONDS:-60}"
 
 echo "== valgrind memcheck, quelvan-calc batch mode"
@@ -34,5 +37,8 @@ fi
 echo "memcheck clean over $lines_in lines"
 
 echo "== benchmarks (figures only)"
+echo "-- portable arithmetic (the default)"
 bench/ratios "$release/bench/quelvan_bench" || true
+echo "-- x87 arithmetic"
+bench/ratios build/x87/bench/quelvan_bench || true
 "$release/bench/quelvan_batch_bench" "$release/cli/quelvan-calc" 100000 1000000

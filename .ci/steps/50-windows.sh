@@ -95,6 +95,27 @@ sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
 )
 grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
 
+# The other arithmetic (the default is portable): quelvan-calc.exe computing
+# on the x87 unit writes the same bytes.
+cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_ARITHMETIC=x87
+cmake --build "$build-x87" --parallel "$jobs" --target quelvan-calc
+for input in lf comma; do
+  for attempt in 1 2; do
+    (
+      if [ "$input" = comma ]; then
+        unset LC_ALL LC_NUMERIC
+        export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
+      fi
+      $wine_run "$build-x87/cli/quelvan-calc.exe" <"$work/$input.txt" >"$work/$input.windows-x87" || true
+    )
+    cmp -s "$work/$input.windows" "$work/$input.windows-x87" && break
+  done
+  cmp "$work/$input.windows" "$work/$input.windows-x87" ||
+    { echo "quelvan-calc.exe with the x87 arithmetic differs ($input)" >&2; exit 1; }
+done
+echo "-- quelvan-calc.exe: x87 and portable arithmetic agree"
+
 # The one-calculation form: standard output, standard error, exit status.
 for args in "30 50 40" "0 50 40" "abc 50 40" "30 -50 40" "1E39 50 40" "--help" "1 2"; do
   # shellcheck disable=SC2086

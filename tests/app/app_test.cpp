@@ -393,14 +393,14 @@ class AppTest : public QObject {
     Application::Instance()->SetRefreshFormats(true);
     QCoreApplication::sendEvent(Application::Instance(), &change);
     QCOMPARE(DecimalMark(), ',');
-    QCOMPARE(ParseNumber("1,5"), 1.5L);
+    QVERIFY(ParseNumber("1,5") == quelvan::FromDouble(1.5));
     QVERIFY_THROWS_EXCEPTION(EConvertError, ParseNumber("1.5"));
 
     qputenv("LC_ALL", saved_all);
     if (saved_path.isNull()) qunsetenv("LOCPATH"); else qputenv("LOCPATH", saved_path);
     QCoreApplication::sendEvent(Application::Instance(), &change);
     QCOMPARE(DecimalMark(), '.');
-    QCOMPARE(ParseNumber("1.5"), 1.5L);
+    QVERIFY(ParseNumber("1.5") == quelvan::FromDouble(1.5));
   }
 
   // ---- Main window, loop and shutdown ----------------------------------

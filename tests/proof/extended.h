@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "calc/extended.h"
+
 namespace quelvan::proof {
 
 // The exact value is (-1)^sign * significand * 2^(exponent - 16383 - 63)
@@ -45,6 +47,8 @@ inline std::string Hex(ExtendedBits b) {
   return s;
 }
 
-inline std::string Hex(long double x) { return Hex(BitsOf(x)); }
+inline Extended ToExtended(ExtendedBits b) { return {b.significand, b.sign_exponent}; }
+inline ExtendedBits BitsOf(Extended x) { return {x.significand, x.sign_exponent}; }
+inline std::string Hex(Extended x) { return Hex(BitsOf(x)); }
 
 }  // namespace quelvan::proof

@@ -101,7 +101,7 @@ class ParseExact : public ::testing::Test {
     detail::SetDecimalMark(s.mark);
     const std::string text = Spell(s);
     const ExtendedBits want = Nearest(s.d, s.n, s.negative);
-    long double got;
+    Extended got;
     try {
       got = ParseNumber(text);
     } catch (const std::exception& e) {

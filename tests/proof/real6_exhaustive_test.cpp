@@ -62,7 +62,7 @@ TEST(Real6Exhaustive, EveryExponentAgainstTheModelAndRoundTrip) {
     for (bool negative : {false, true}) {
       auto check = [&](std::uint64_t fraction) {
         const Real6 r = Real6::FromWord(Word(e, fraction, negative));
-        const long double x = FromReal6(r);
+        const Extended x = FromReal6(r);
         ASSERT_EQ(BitsOf(x), Model(e, fraction, negative))
             << "e=" << e << " f=" << fraction << " s=" << negative << ": " << Hex(x);
         ASSERT_EQ(ToReal6(x), r) << "e=" << e << " f=" << fraction << " s=" << negative;
@@ -83,7 +83,7 @@ TEST(Real6Exhaustive, ExponentZeroIsPositiveZero) {
   std::mt19937_64 random(0x5A65726F);
   auto check = [](std::uint64_t fraction, bool negative) {
     const Real6 r = Real6::FromWord(Word(0, fraction, negative));
-    const long double x = FromReal6(r);
+    const Extended x = FromReal6(r);
     ASSERT_EQ(BitsOf(x), (ExtendedBits{0, 0})) << "f=" << fraction << " s=" << negative;
     ASSERT_EQ(ToReal6(x), Real6{}) << "f=" << fraction << " s=" << negative;
   };

@@ -45,7 +45,7 @@ TEST(Routes, ParseNumberMatchesStepwise) {
     const int e = scale + fraction;
     if (e != 0) text += 'E' + std::to_string(e);
     if (random() % 2) text.insert(0, "-");
-    long double fast, stepwise;
+    Extended fast, stepwise;
     try {
       fast = ParseNumber(text);
     } catch (const std::exception& ex) {
@@ -57,7 +57,7 @@ TEST(Routes, ParseNumberMatchesStepwise) {
   }
 }
 
-void ExpectSameText(long double x) {
+void ExpectSameText(Extended x) {
   char fast[kMaxFormattedLength], stepwise[kMaxFormattedLength];
   const std::size_t n = FormatNumber(x, fast);
   const std::size_t m = detail::FormatNumberStepwise(x, stepwise);
@@ -78,7 +78,7 @@ TEST(Routes, FormatNumberMatchesStepwise) {
     }
     const auto sign = static_cast<std::uint16_t>(random() % 2 ? 0x8000 : 0);
     ASSERT_NO_FATAL_FAILURE(
-        ExpectSameText(ValueOf({significand, static_cast<std::uint16_t>((e + kBias) | sign)})));
+        ExpectSameText(ToExtended({significand, static_cast<std::uint16_t>((e + kBias) | sign)})));
   }
 }
 
@@ -86,17 +86,17 @@ TEST(Routes, FormatNumberMatchesStepwise) {
 // the decimal exponent and the carries change.
 TEST(Routes, FormatNumberMatchesStepwiseAroundPowersOfTen) {
   for (int p = -12; p <= 20; ++p) {
-    const long double x = ParseNumber("1E" + std::to_string(p));
+    const Extended x = ParseNumber("1E" + std::to_string(p));
     ExtendedBits b = BitsOf(x);
     for (int step = -300; step <= 300; ++step) {
       ExtendedBits c = b;
       c.significand += static_cast<std::uint64_t>(static_cast<std::int64_t>(step) << 8);
       if ((c.significand >> 63) == 0) continue;
-      ASSERT_NO_FATAL_FAILURE(ExpectSameText(ValueOf(c)));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameText(ToExtended(c)));
     }
     // 15-digit rounding edges: 10^p * (1 - k / 2 * 10^-15) and beside.
     for (int k = 1; k <= 20; ++k) {
-      const long double y = ParseNumber("9.99999999999999" + std::to_string(k) + "E" + std::to_string(p - 1));
+      const Extended y = ParseNumber("9.99999999999999" + std::to_string(k) + "E" + std::to_string(p - 1));
       ASSERT_NO_FATAL_FAILURE(ExpectSameText(y));
     }
   }

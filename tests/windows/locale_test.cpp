@@ -10,6 +10,7 @@
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/format.h"
+#include "calc/extended.h"
 #include "numtext/parse.h"
 
 namespace quelvan {
@@ -21,10 +22,10 @@ constexpr LCID kGerman = 0x0407;     // LANG=de_DE.UTF-8
 void ExpectReadsAndWrites(char mark) {
   const char ok[] = {'1', mark, '5', '\0'};
   const char bad[] = {'1', mark == '.' ? ',' : '.', '5', '\0'};
-  EXPECT_EQ(ParseNumber(ok), 1.5L) << ok;
+  EXPECT_EQ(ParseNumber(ok), FromDouble(1.5)) << ok;
   EXPECT_THROW(ParseNumber(bad), EConvertError) << bad;
   const char written[] = {'3', '1', mark, '2', '5', '\0'};
-  EXPECT_EQ(FormatNumber(31.25L), written);
+  EXPECT_EQ(FormatNumber(FromDouble(31.25)), written);
 }
 
 TEST(WindowsLocale, CLocaleGivesPoint) {

@@ -1,0 +1,3 @@
+// The state lives in calc/arith/portable.h (an inline thread variable); the
+// integer operations in calc/portable.cpp.
+#include "calc/fpenv.h"

@@ -1,0 +1,136 @@
+// 128-bit unsigned integer helpers for the integer arithmetic.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace quelvan::wide {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+inline int CountLeadingZeros(Uint128 m) {
+  const auto high = static_cast<std::uint64_t>(m >> 64);
+  return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+}
+
+inline int BitLength(Uint128 m) { return 128 - CountLeadingZeros(m); }
+
+// Contract: (high * 2^64 + low) / d and the remainder, for high < d: the
+// quotient fits in 64 bits. One divide instruction on x86-64; elsewhere the
+// compiler's 128-bit division.
+inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  std::uint64_t q;
+  asm("divq %[d]" : "=a"(q), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(d) : "cc");
+  return q;
+#else
+  const Uint128 n = (Uint128{high} << 64) | low;
+  remainder = static_cast<std::uint64_t>(n % d);
+  return static_cast<std::uint64_t>(n / d);
+#endif
+}
+
+// Contract: floor(a * 2^64 / b) and its remainder, for a and b with bit 63
+// set: the quotient lies between 2^63 and 2^65.
+inline Uint128 DivideShifted(std::uint64_t a, std::uint64_t b, std::uint64_t& remainder) {
+  const bool high = a >= b;
+  const std::uint64_t rest = high ? a - b : a;
+  const std::uint64_t low = DivideWord(rest, 0, b, remainder);
+  return (Uint128{high} << 64) | low;
+}
+
+// Contract: floor(sqrt(n)) and n minus its square, for 2^126 <= n < 2^128:
+// the root lies from 2^63 to 2^64 - 1. Digit by digit, two bits of n per
+// root bit; exact integer arithmetic throughout. The reference for
+// SquareRoot below.
+inline std::uint64_t SquareRootByDigits(Uint128 n, Uint128& remainder) {
+  Uint128 rem = 0;
+  std::uint64_t root = 0;
+  for (int i = 0; i < 64; ++i) {
+    rem = (rem << 2) | (n >> 126);
+    n <<= 2;
+    const Uint128 trial = (Uint128{root} << 2) | 1;
+    root <<= 1;
+    if (rem >= trial) {
+      rem -= trial;
+      root |= 1;
+    }
+  }
+  remainder = rem;
+  return root;
+}
+
+namespace detail {
+
+constexpr std::uint64_t SquareRoot64(std::uint64_t v) {
+  std::uint64_t r = 0;
+  for (std::uint64_t bit = std::uint64_t{1} << 62; bit != 0; bit >>= 2) {
+    if (v >= r + bit) {
+      v -= r + bit;
+      r = (r >> 1) + bit;
+    } else {
+      r >>= 1;
+    }
+  }
+  return r;
+}
+
+// 1 / sqrt(x / 1024) at the middle of each x = 256 ... 1023, with 14
+// fraction bits: floor(2^19 / sqrt(x + 1/2)) = floor(sqrt(2^39 / (2x + 1))).
+inline constexpr int kTableBits = 10;
+inline constexpr std::array<std::uint16_t, 768> kReciprocalRoots = [] {
+  std::array<std::uint16_t, 768> t{};
+  for (std::uint64_t x = 256; x < 1024; ++x)
+    t[x - 256] = static_cast<std::uint16_t>(SquareRoot64((std::uint64_t{1} << 39) / (2 * x + 1)));
+  return t;
+}();
+static_assert(kReciprocalRoots[0] == 32736);  // 2^19 / sqrt(256.5)
+
+}  // namespace detail
+
+// Contract: as SquareRootByDigits. Two Newton steps for 1 / sqrt on the top
+// 64 bits of n from a table (10 bits, then 19, 37), the root estimate
+// x / sqrt(x) within about 2^27 units, one Newton step on the exact
+// remainder (one division: within a unit or two), and the last unit or two
+// settled by the exact square. Multiplications and one divide; no floating
+// point.
+inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
+  const auto x = static_cast<std::uint64_t>(n >> 64);  // 2^62 <= x < 2^64
+  // y ~ 2^61 / sqrt(x / 2^64), from 1.0 (x near 2^64) to 2.0 (x = 2^62).
+  std::uint64_t y = std::uint64_t{detail::kReciprocalRoots[(x >> (64 - detail::kTableBits)) - 256]} << 47;
+  for (int i = 0; i < 2; ++i) {
+    // y := y * (3 - (x / 2^64) * y^2) / 2, every factor with 61 fraction bits.
+    const auto y2 = static_cast<std::uint64_t>((Uint128{y} * y) >> 61);
+    const auto xy2 = static_cast<std::uint64_t>((Uint128{x} * y2) >> 64);
+    const std::uint64_t t = (std::uint64_t{3} << 61) - xy2;
+    y = static_cast<std::uint64_t>((Uint128{y} * t) >> 62);
+  }
+  // sqrt(n) ~ 2^64 * sqrt(x / 2^64) = x * y / 2^61.
+  const Uint128 estimate = (Uint128{x} * y) >> 61;
+  std::uint64_t r = estimate >> 64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  // Newton on the remainder: r += (n - r^2) / (2r), the halving after the
+  // division so that the divisor stays in 64 bits.
+  const Uint128 square = Uint128{r} * r;
+  std::uint64_t unused;
+  if (n >= square) {
+    const Uint128 d = n - square;
+    if ((d >> 64) < r) {
+      // Newton lands at or above the root, which may be 2^64 - 1.
+      const std::uint64_t step =
+          DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
+      r = step > ~r ? ~std::uint64_t{0} : r + step;
+    }
+  } else {
+    const Uint128 d = square - n;
+    if ((d >> 64) < r)
+      r -= DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
+  }
+  while (Uint128{r} * r > n) --r;
+  while (r != ~std::uint64_t{0} && Uint128{r + 1} * (r + 1) <= n) ++r;
+  remainder = n - Uint128{r} * r;
+  return r;
+}
+
+}  // namespace quelvan::wide

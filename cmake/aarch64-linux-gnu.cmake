@@ -1,0 +1,24 @@
+# Cross build for aarch64 Linux with Debian's g++-aarch64-linux-gnu; programs run
+# under qemu-user (qemu-aarch64) with the target's libraries from
+# /usr/aarch64-linux-gnu.
+#
+#   cmake -S . -B build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake
+#
+# Builds the numeric core, quelvan-calc and the core's tests with the
+# portable arithmetic (there is no x87 unit); the window program is left out.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(QUELVAN_CROSS_TRIPLET aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${QUELVAN_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${QUELVAN_CROSS_TRIPLET}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QUELVAN_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/${QUELVAN_CROSS_TRIPLET})
+
+set(QUELVAN_BUILD_GUI OFF CACHE BOOL "Build the window program")
