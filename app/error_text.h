@@ -14,6 +14,9 @@ namespace quelvan::app {
 // kind, program file name, code address, message, full stop.
 inline constexpr const char kFallbackCaption[] = "ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ";
 inline constexpr const char kFallbackTemplate[] = "%sがﾓｼﾞｭｰﾙ %s の\n%p で発生しました。\n%s%s\n";
+// The exit code of a program whose start-up an error ended.
+inline constexpr int kStartupFailureExitCode = 1;
+
 // Room for the composed fallback text and for the program name in it, bytes.
 inline constexpr std::size_t kFallbackTextRoom = 255;
 inline constexpr std::size_t kModuleNameRoom = 63;

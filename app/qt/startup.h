@@ -17,19 +17,17 @@
 
 #include <exception>
 
+#include "app/error_text.h"
 #include "app/qt/application.h"
 #include "app/shutdown.h"
-
-class QObject;
+#include "ui/qt/guard.h"
 
 namespace quelvan::app {
 
 inline constexpr const char kTitle[] = "Quelvan";
-inline constexpr int kStartupFailureExitCode = 1;
 
-// The window layer's hook for the error report behind its guards.
-using ErrorReportFn = void (*)(QObject* sender, std::exception_ptr error);
-using InstallErrorReportFn = void (*)(ErrorReportFn report);
+// Installs the error report behind the window layer's guards.
+using InstallErrorReportFn = void (*)(ui::ErrorReport report);
 
 // Step 1: errors that escape everything end the program with the fallback
 // text on standard error and exit code 1.

@@ -18,13 +18,13 @@
 
 #include <exception>
 
+#include "app/error_text.h"
 #include "app/shutdown.h"
 #include "app/win32/application.h"
 
 namespace quelvan::app {
 
 inline constexpr char kTitle[] = "Quelvan";
-inline constexpr int kStartupFailureExitCode = 1;
 
 // Step 1: a C++ error that escapes everything shows the fallback box and
 // ends the program with exit code 1.

@@ -22,10 +22,10 @@
 namespace {
 
 const char* g_mode = "";
-quelvan::app::ErrorReportFn g_report = nullptr;
+quelvan::ui::ErrorReport g_report = nullptr;
 quelvan::test::BoxWatch* g_watch = nullptr;
 
-void InstallReport(quelvan::app::ErrorReportFn report) {
+void InstallReport(quelvan::ui::ErrorReport report) {
   std::printf("report installed; application object: %s\n",
               QCoreApplication::instance() ? "yes" : "no");
   g_report = report;
