@@ -35,17 +35,8 @@ cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --repeat until-pass:2
 
 # Statically linked: the programs import only DLLs of Windows itself.
-for exe in "$build/cli/quelvan-calc.exe" "$build/app/quelvan.exe" "$build/tests/core_tests.exe"; do
-  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u)
-  for dll in $dlls; do
-    case "$dll" in
-      KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | GDI32.dll) ;;
-      # The window's accessible objects for screen readers.
-      OLEACC.dll | OLEAUT32.dll) ;;
-      *) echo "$exe imports $dll: not linked statically" >&2; exit 1 ;;
-    esac
-  done
-done
+sh .ci/windows/check-imports.sh "$build/cli/quelvan-calc.exe" "$build/app/quelvan.exe" \
+  "$build/tests/core_tests.exe"
 
 # The Linux build of quelvan-calc, from ./test or built here.
 if [ ! -x "$native/cli/quelvan-calc" ]; then

@@ -1,0 +1,211 @@
+# The Windows packages of the cross build (target windows-packages), tried
+# as a user would under Wine, in a fresh prefix that makes no host menu
+# entries: the installer run silently; the installed files, the Start-menu
+# shortcut, the uninstall entry and the programs' version resources; the
+# installed programs run; the silent uninstall, after which nothing of the
+# installation is left; then the zip unpacked into a folder with a space in
+# its name, and its programs run from there.
+set -eu
+scripts/install-deps windows windows-packages
+build=build/windows
+jobs=${QUELVAN_JOBS:-$(nproc)}
+
+fail() { echo "55-windows-packages: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+WINEPREFIX=$work/prefix
+WINEDEBUG=-all
+# No host menu entries for the shortcuts; no Mono or Gecko installers.
+WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+# The build's own Wine runs (test discovery) keep to a prefix of their own.
+QUELVAN_WINEPREFIX=$work/build-prefix
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES QUELVAN_WINEPREFIX
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+. app/tests/x11_session.sh
+cleanup() {
+  for prefix in "$WINEPREFIX" "$QUELVAN_WINEPREFIX"; do
+    WINEPREFIX=$prefix $wineserver -k 2>/dev/null || true
+  done
+  x11_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A build tree of the Windows step is reused.
+cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+cmake --build "$build" --parallel "$jobs" --target windows-packages file_info
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+setup=$build/package/quelvan-$version-setup.exe
+zip=$build/package/quelvan-$version-win64.zip
+probe=$build/tests/windows/file_info.exe
+[ -f "$setup" ] || fail "no $setup"
+[ -f "$zip" ] || fail "no $zip"
+file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 64-bit program: $(file "$setup")"
+
+# What both packages hold.
+programs="quelvan.exe quelvan-calc.exe"
+expected_files=$(printf '%s\n' $programs README.txt licenses/GPL-3.txt \
+  licenses/gcc-runtime-libraries.txt licenses/mingw-w64-runtime.txt | sort)
+
+# The window program's runs need a display: a private X server.
+x11_start 1024x768
+
+start=$(date +%s)
+$wine wineboot --init </dev/null >/dev/null 2>&1 || true
+$wineserver -w
+[ -f "$WINEPREFIX/system.reg" ] || fail "no Wine prefix"
+echo "-- fresh Wine prefix in $(($(date +%s) - start)) s"
+
+# file_info version|shortcut FILE: its key=value lines for FILE (a Windows
+# path), without CR; fails as the probe fails.
+file_info() {
+  info_out=$($wine "$probe" "$1" "$2") || return 1
+  printf '%s\n' "$info_out" | tr -d '\r'
+}
+# expect_line TEXT LINE WHAT: TEXT has LINE as one of its lines.
+expect_line() {
+  printf '%s\n' "$1" | grep -qxF -- "$2" || { printf '%s\n' "$1" >&2; fail "$3: no line '$2'"; }
+}
+
+# run_window PROGRAM WHAT: starts the window program (a Windows or Unix
+# path), waits until its window "Quelvan" maps, closes it as the title bar's
+# close button does (Alt+F4), and expects exit status 0 within 10 s.
+run_window() {
+  $wine "$1" </dev/null >"$work/window.log" 2>&1 &
+  pid=$!
+  i=0
+  window=""
+  while [ -z "$window" ]; do
+    i=$((i + 1))
+    kill -0 "$pid" 2>/dev/null || fail "$2: ended before its window mapped"
+    [ $i -le 300 ] || fail "$2: no window after 30 s"
+    sleep 0.1
+    window=$(xdotool search --onlyvisible --name '^Quelvan$' 2>/dev/null | while read -r id; do
+      # The application window is of zero size; the main window is not.
+      width=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Width: //p')
+      [ "${width:-0}" -gt 100 ] && echo "$id"
+    done | head -n 1)
+  done
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -le 100 ] || { kill "$pid"; fail "$2: still running 10 s after Alt+F4"; }
+    sleep 0.1
+  done
+  code=0
+  wait "$pid" || code=$?
+  [ $code -eq 0 ] || { cat "$work/window.log" >&2; fail "$2: exit status $code"; }
+  echo "-- $2: window mapped, closed with exit status 0"
+}
+
+# run_calc PROGRAM WHAT: the worked example.
+run_calc() {
+  out=$($wine "$1" 30 50 40 | tr -d '\r')
+  [ "$out" = "25.4163690552232" ] || fail "$2 30 50 40 printed '$out'"
+  echo "-- $2 30 50 40: $out"
+}
+
+# no_foreign_dlls FOLDER: its programs import only DLLs of Windows itself.
+no_foreign_dlls() {
+  for exe in $programs; do
+    sh .ci/windows/check-imports.sh "$1/$exe"
+  done
+}
+
+# -- The installer, silently.
+start=$(date +%s)
+$wine "$setup" /S || fail "setup /S: exit status $?"
+$wineserver -w
+echo "-- silent install in $(($(date +%s) - start)) s"
+
+program_files="C:\\Program Files\\Quelvan"
+installed=$WINEPREFIX/drive_c/Program\ Files/Quelvan
+[ -d "$installed" ] || fail "nothing in $program_files"
+found=$(cd "$installed" && find . -type f | sed 's|^\./||' | sort)
+[ "$found" = "$(printf '%s\nuninstall.exe' "$expected_files" | sort)" ] || {
+  printf 'installed:\n%s\n' "$found" >&2
+  fail "the installed files are not the package's and the uninstaller"
+}
+no_foreign_dlls "$installed"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$installed/licenses/gcc-runtime-libraries.txt" || fail "GCC notice"
+grep -q 'winpthreads' "$installed/licenses/mingw-w64-runtime.txt" || fail "MinGW-w64 notice"
+head -c 3 "$installed/README.txt" | od -An -tx1 | grep -q 'ef bb bf' || fail "README.txt without byte-order mark"
+[ "$(grep -c "$(printf '\r')\$" "$installed/README.txt")" -eq "$(wc -l <"$installed/README.txt")" ] \
+  || fail "README.txt has lines without CRLF"
+
+# The Start-menu shortcut, for all users, with the program's icon.
+main=quelvan.exe
+shortcut_file="C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Quelvan.lnk"
+shortcut=$(file_info shortcut "$shortcut_file") || fail "no shortcut $shortcut_file"
+expect_line "$shortcut" "Target=$program_files\\$main" "shortcut"
+expect_line "$shortcut" "WorkingDirectory=$program_files" "shortcut"
+expect_line "$shortcut" "Icon=$program_files\\$main,0" "shortcut"
+
+# The uninstall entry.
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelvan'
+entry=$($wine reg query "$key") || fail "no uninstall key $key"
+entry=$(printf '%s\n' "$entry" | tr -d '\r' | sed 's/^ *//; s/    /|/g')
+expect_line "$entry" "DisplayName|REG_SZ|Quelvan" "uninstall entry"
+expect_line "$entry" "DisplayVersion|REG_SZ|$version" "uninstall entry"
+expect_line "$entry" "DisplayIcon|REG_SZ|$program_files\\$main,0" "uninstall entry"
+expect_line "$entry" "UninstallString|REG_SZ|\"$program_files\\uninstall.exe\"" "uninstall entry"
+expect_line "$entry" "QuietUninstallString|REG_SZ|\"$program_files\\uninstall.exe\" /S" "uninstall entry"
+expect_line "$entry" "InstallLocation|REG_SZ|$program_files" "uninstall entry"
+# No publisher unless one is configured (QUELVAN_PUBLISHER).
+printf '%s\n' "$entry" | grep -q '^Publisher|' && fail "uninstall entry names a publisher"
+# The size in KiB: that of the installed files, to within a KiB.
+size=$(printf '%s\n' "$entry" | sed -n 's/^EstimatedSize|REG_DWORD|//p')
+bytes=$(cd "$installed" && find . -type f -exec cat {} + | wc -c)
+[ -n "$size" ] && [ $((size)) -ge $((bytes / 1024 - 1)) ] && [ $((size)) -le $((bytes / 1024 + 1)) ] \
+  || fail "EstimatedSize $size for $bytes bytes"
+echo "-- files, shortcut and uninstall entry in place ($((size)) KiB)"
+
+# The installed programs, and what their version resources tell.
+for exe in $programs; do
+  info=$(file_info version "$program_files\\$exe") || fail "no version resource in $exe"
+  expect_line "$info" "Fixed.FileVersion=$version.0" "$exe"
+  expect_line "$info" "FileVersion=$version" "$exe"
+  expect_line "$info" "ProductVersion=$version" "$exe"
+  expect_line "$info" "ProductName=Quelvan" "$exe"
+  expect_line "$info" "OriginalFilename=$exe" "$exe"
+  printf '%s\n' "$info" | grep -q '^FileDescription=Quelvan ' || fail "$exe: no description"
+  printf '%s\n' "$info" | grep -q '^MAINICON=.*32x32' || fail "$exe: no 32x32 MAINICON"
+  echo "-- $exe: version $version, $(printf '%s\n' "$info" | grep '^MAINICON=')"
+done
+run_calc "$program_files\\quelvan-calc.exe" "installed quelvan-calc.exe"
+run_window "$program_files\\quelvan.exe" "installed quelvan.exe"
+
+# -- The uninstaller, silently. It hands its work to a copy of itself and
+# returns: the server's end is the end of that work.
+start=$(date +%s)
+$wine "$program_files\\uninstall.exe" /S || fail "uninstall /S: exit status $?"
+$wineserver -w
+echo "-- silent uninstall in $(($(date +%s) - start)) s"
+[ ! -e "$installed" ] || fail "left behind: $(find "$installed")"
+left=$(find "$WINEPREFIX/drive_c" -iname '*quelvan*')
+[ -z "$left" ] || fail "left behind: $left"
+if $wine reg query "$key" >/dev/null 2>&1; then fail "uninstall key still there"; fi
+left=$(grep -il quelvan "$WINEPREFIX"/*.reg || true)
+[ -z "$left" ] || fail "the registry still names Quelvan: $(grep -i quelvan "$WINEPREFIX"/*.reg)"
+# The copy of the uninstaller in the temporary folder goes at the restart.
+$wine wineboot --restart </dev/null >/dev/null 2>&1 || true
+$wineserver -w
+left=$(find "$WINEPREFIX/drive_c/users" -path '*/Temp/*' -type f)
+[ -z "$left" ] || fail "left in the temporary folder after a restart: $left"
+echo "-- nothing of the installation left"
+
+# -- The zip, unpacked where a user might: a folder with a space in its name.
+listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+[ "$listed" = "$expected_files" ] || { printf 'zip:\n%s\n' "$listed" >&2; fail "the zip holds other files"; }
+portable="$work/Portable Quelvan"
+mkdir "$portable"
+unzip -q "$zip" -d "$portable"
+no_foreign_dlls "$portable"
+run_calc "$portable/quelvan-calc.exe" "unpacked quelvan-calc.exe"
+run_window "$portable/quelvan.exe" "unpacked quelvan.exe"
+$wineserver -w
+echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly"
