@@ -1,6 +1,7 @@
 #include "numtext/format.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -135,6 +136,7 @@ bool NearestInteger(nearest::Scaled x, std::uint64_t& integer) {
 // With m = 10q + r, ext(m / 10) is q plus r/10 rounded to the f fraction bits
 // that the 64-bit significand leaves beside q (q has 57 to 61 bits).
 std::uint64_t RoundedTenth(std::uint64_t m) {
+  assert(m >= kWorkingLimit);
   const std::uint64_t q = m / 10;
   const std::uint64_t r = m % 10;
   const int f = std::countl_zero(q);  // 64 - bit length of q

@@ -1,7 +1,8 @@
-// ParseNumber against exact rational arithmetic, inside its accuracy
-// statement: digits below 2^64 read as one integer D, scale n = E - F from
-// -27 to 27. The value must be the extended value nearest to D * 10^n, ties
-// to even. The nearest value is worked out here with a big integer.
+// ParseNumber against exact rational arithmetic where it is correctly
+// rounded: digits below 2^64 read as one integer D, scale n = E - F from
+// -27 to 27, so that the scaling is one rounding of two exact operands. The
+// value must be the extended value nearest to D * 10^n, ties to even. The
+// nearest value is worked out here with a big integer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -185,7 +186,7 @@ TEST_F(ParseExact, QuotientsBesideTies) {
   }
 }
 
-// The edges of the statement: the largest digits value and the end scales.
+// The edges of that range: the largest digits value and the end scales.
 TEST_F(ParseExact, Edges) {
   for (std::uint64_t d : {UINT64_MAX, UINT64_MAX - 1, std::uint64_t{1} << 63,
                           std::uint64_t{9'999'999'999'999'999'999u}, std::uint64_t{1},
