@@ -54,4 +54,14 @@ std::string ComposeFallbackText(std::string_view kind, std::string_view module_n
 // The fallback text for `error` in this program.
 std::string FallbackTextFor(std::exception_ptr error);
 
+// What the error report shows for an error a handler let through: nothing
+// for EAbort, the error box with its text for the rest of the family, the
+// fallback box, without the message, for an error outside the family.
+struct ReportedBox {
+  enum class Kind { kNone, kErrorBox, kFallbackBox };
+  Kind kind = Kind::kNone;
+  std::string text;
+};
+ReportedBox BoxForReport(std::exception_ptr error);
+
 }  // namespace quelvan::app
