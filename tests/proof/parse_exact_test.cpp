@@ -23,27 +23,10 @@ constexpr int kMaxScale = 27;
 constexpr int kRandomCases = kFull ? 2'000'000 : 20'000;
 constexpr int kTiesPerScale = kFull ? 2'000 : 40;
 
-// Rounds q * 2^exp2 (q > 0) to 64 significant bits, ties to even; `sticky`
-// says that a nonzero remainder lies below q's last bit.
+// q * 2^exp2 rounded to 64 significant bits, ties to even, as bits.
 ExtendedBits Round(const BigInt& q, int exp2, bool sticky, bool negative) {
-  const int length = q.BitLength();
-  std::uint64_t significand;
-  int exponent = length - 1 + exp2;
-  if (length <= 64) {
-    significand = q.BitsFrom(0) << (64 - length);
-  } else {
-    const int low = length - 64;
-    significand = q.BitsFrom(low);
-    const bool round = q.Bit(low - 1);
-    const bool below = sticky || q.AnyBitBelow(low - 1);
-    if (round && (below || (significand & 1))) {
-      if (++significand == 0) {
-        significand = std::uint64_t{1} << 63;
-        ++exponent;
-      }
-    }
-  }
-  return {significand, static_cast<std::uint16_t>((exponent + kBias) | (negative ? 0x8000 : 0))};
+  const Extended x = test::RoundBig(q, exp2, sticky, negative);
+  return {x.significand, x.sign_exponent};
 }
 
 // The extended value nearest to (-1)^negative * d * 10^n.
