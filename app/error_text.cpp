@@ -99,4 +99,13 @@ std::string FallbackTextFor(std::exception_ptr error) {
                              facts.in_family ? facts.message : std::string());
 }
 
+ReportedBox BoxForReport(std::exception_ptr error) {
+  const ErrorFacts facts = DescribeError(error);
+  if (!facts.in_family)
+    return {ReportedBox::Kind::kFallbackBox,
+            ComposeFallbackText(facts.kind, platform::ProgramFileName(), facts.code_address, {})};
+  if (facts.silent) return {};
+  return {ReportedBox::Kind::kErrorBox, ErrorBoxText(facts.message)};
+}
+
 }  // namespace quelvan::app

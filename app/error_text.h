@@ -14,6 +14,9 @@ namespace quelvan::app {
 // kind, program file name, code address, message, full stop.
 inline constexpr const char kFallbackCaption[] = "ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ";
 inline constexpr const char kFallbackTemplate[] = "%sがﾓｼﾞｭｰﾙ %s の\n%p で発生しました。\n%s%s\n";
+// The exit code of a program whose start-up an error ended.
+inline constexpr int kStartupFailureExitCode = 1;
+
 // Room for the composed fallback text and for the program name in it, bytes.
 inline constexpr std::size_t kFallbackTextRoom = 255;
 inline constexpr std::size_t kModuleNameRoom = 63;
@@ -50,5 +53,15 @@ std::string ComposeFallbackText(std::string_view kind, std::string_view module_n
 
 // The fallback text for `error` in this program.
 std::string FallbackTextFor(std::exception_ptr error);
+
+// What the error report shows for an error a handler let through: nothing
+// for EAbort, the error box with its text for the rest of the family, the
+// fallback box, without the message, for an error outside the family.
+struct ReportedBox {
+  enum class Kind { kNone, kErrorBox, kFallbackBox };
+  Kind kind = Kind::kNone;
+  std::string text;
+};
+ReportedBox BoxForReport(std::exception_ptr error);
 
 }  // namespace quelvan::app

@@ -31,8 +31,6 @@ class Shutdown {
     }
   }
 
-  bool Pending() const noexcept { return !steps_.empty(); }
-
  private:
   std::vector<std::function<void()>> steps_;
 };

@@ -46,7 +46,7 @@ std::uint64_t detail::CalculateDuctLengthWord(std::string_view volume, std::stri
   const std::uint64_t v = detail::ParseNumberToWord(volume);
   const std::uint64_t s = detail::ParseNumberToWord(area);
   const std::uint64_t f = detail::ParseNumberToWord(frequency);
-  // load() is zero exactly for the exponent byte 0.
+  // A stored value widens to zero exactly when its exponent byte is 0.
   if (IsZero(v) || IsZero(s) || IsZero(f)) return kNoLength;
   return DuctLengthFromWords(v, s, f);
 }

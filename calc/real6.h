@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -103,6 +104,7 @@ inline constexpr int kExponentShift = extended::kExponentBias - kExponentBias;
 // arithmetic. The calculation keeps its stored quantities as such words, in
 // registers, and makes the six bytes of the result only.
 inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
+  assert(m & extended::kIntegerBit);
   // Keep 40 bits; the 41st decides, halves go away from zero.
   std::uint64_t kept = (m >> kDroppedBits) + ((m & kRoundBit) ? 1 : 0);
   if (kept >> kSignificandSize) {  // carry out of the 40 bits

@@ -14,13 +14,8 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
 void AppendNumber(std::string& out, std::size_t value) {
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) out += digits[--n];
+  char digits[kMaxDecimalDigits];
+  out.append(digits, WriteDecimalDigits(value, digits));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // - the environment and DecimalMark are as before;
 // - the text follows the result grammar, at most 23 bytes, at most 21 for a
 //   six-byte value, and is the same from the start-up environment and by the
-//   stepwise definition;
+//   stepwise route;
 // - the text of a six-byte value reads back (ParseNumber) and stores
 //   (ToReal6) as the same six bytes.
 #include <cstdint>
@@ -49,7 +49,7 @@ void Check(Extended x, const fuzz::Header& header, bool six_byte, const std::str
   if (FormatNumber(x) != text) Fail("text depends on the caller's environment", what);
   char stepwise[kMaxFormattedLength];
   if (std::string(stepwise, detail::FormatNumberStepwise(x, stepwise)) != text)
-    Fail("exact route differs from the stepwise definition", text + " " + what);
+    Fail("exact route differs from the stepwise route", text + " " + what);
 
   if (six_byte) {
     const Real6 r = ToReal6(x);

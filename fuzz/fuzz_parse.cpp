@@ -4,7 +4,7 @@
 // - a text outside the number syntax never reads as a number;
 // - the environment and DecimalMark are as before;
 // - the value is finite and the same as from the start-up environment, and
-//   the same as the stepwise definition gives;
+//   the same as the stepwise route gives;
 // - reading and storing at once (ParseNumberToReal6) is ToReal6 of it, and a
 //   stored value survives FromReal6 and ToReal6 unchanged.
 #include <cstdint>
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stepwise_valid = false;
   }
   if (stepwise_valid != o.valid || (o.valid && !(stepwise == o.bits)))
-    Fail("exact route differs from the stepwise definition", text);
+    Fail("exact route differs from the stepwise route", text);
 
   // Storing: ToReal6 accepts the value or raises EOverflow, and so does the
   // combined step; what it stores comes back unchanged.

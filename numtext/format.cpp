@@ -1,6 +1,7 @@
 #include "numtext/format.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -93,8 +94,9 @@ bool AtLeast(Extended a, Extended b) {
 }
 bool Below(Extended a, Extended b) { return fp::quiet::Compare(a, b) == portable::Order::kLess; }
 
-// Steps 2 to 4 in extended arithmetic: the working digits of the magnitude
-// for the estimate k, which they correct.
+// The 18 working digits of the magnitude in extended arithmetic: scaled by
+// 10^(18 - k) for the estimate k and rounded to an integer, then moved by a
+// tenth or by ten (k corrected with them) until they number exactly 18.
 std::uint64_t WorkingDigitsStepwise(Extended magnitude, int& k) {
   fp::OwnSettingsScope settings;
   Extended m = fp::quiet::RoundToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - k));
@@ -112,9 +114,10 @@ std::uint64_t WorkingDigitsStepwise(Extended magnitude, int& k) {
   return ToUnsigned(m);
 }
 
-// Contract: the integer nearest to x, ties to even, as frndint gives it;
-// false when x is below 1/2 or 2^63 or above, which the caller does not need.
-bool RoundToInteger(nearest::Scaled x, std::uint64_t& integer) {
+// Contract: the integer nearest to x, ties to even, as the unit's rounding
+// to an integer gives it; false when x is below 1/2 or 2^63 or above, which
+// the caller does not need.
+bool NearestInteger(nearest::Scaled x, std::uint64_t& integer) {
   if (x.exponent > 63 || x.exponent < 0) return false;
   const int fraction_bits = 63 - x.exponent;
   if (fraction_bits == 0) {
@@ -133,6 +136,7 @@ bool RoundToInteger(nearest::Scaled x, std::uint64_t& integer) {
 // With m = 10q + r, ext(m / 10) is q plus r/10 rounded to the f fraction bits
 // that the 64-bit significand leaves beside q (q has 57 to 61 bits).
 std::uint64_t RoundedTenth(std::uint64_t m) {
+  assert(m >= kWorkingLimit);
   const std::uint64_t q = m / 10;
   const std::uint64_t r = m % 10;
   const int f = std::countl_zero(q);  // 64 - bit length of q
@@ -146,11 +150,12 @@ std::uint64_t RoundedTenth(std::uint64_t m) {
   return q;
 }
 
-// Steps 2 to 4 by exact integers, for a normal magnitude significand *
-// 2^(e - 63) whose scale 18 - k is at most 10^27: the scaling is then one
-// rounding of two exact operands. False where that does not hold, or where
-// the digits would need more than the one correction step; the caller then
-// takes the stepwise route, which is the definition.
+// The working digits as WorkingDigitsStepwise gives them, by exact integers,
+// for a normal magnitude significand * 2^(e - 63) whose scale 18 - k is at
+// most 10^27: the scaling is then one rounding of two exact operands. False
+// where that does not hold, or where the digits would need more than the one
+// correction step; the caller then takes the stepwise route, whose bits the
+// result must be.
 bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t& working) {
   const int n = kWorkingDigits - k;
   if (n < 0 || n > nearest::kMaxExactPower) return false;
@@ -158,7 +163,7 @@ bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t&
       nearest::Uint128{significand} * nearest::kPowersOfFive[static_cast<std::size_t>(n)],
       e - 63 + n);
   std::uint64_t m;
-  if (!RoundToInteger(scaled, m)) return false;
+  if (!NearestInteger(scaled, m)) return false;
   int corrected = k;
   if (m >= kWorkingLimit) {
     m = RoundedTenth(m);
@@ -179,7 +184,7 @@ Decimal ToDecimal(Extended bits, bool exact_route) {
     working = WorkingDigitsStepwise(
         Extended{significand, static_cast<std::uint16_t>(bits.exponent_field())}, k);
   std::uint64_t shown = working / 1000;  // D1 ... D15
-  if ((working / 100) % 10 >= 5) {       // D16 decides, ties away
+  if ((working / 100) % 10 >= 5) {       // by the 16th digit alone, ties away
     if (++shown == kShownLimit) {
       shown = kShownLimit / 10;
       ++k;
@@ -188,62 +193,99 @@ Decimal ToDecimal(Extended bits, bool exact_route) {
   return {shown, k};
 }
 
+// The shown digits of a decimal form without their trailing zeros (one
+// digit at least).
+struct ShownDigits {
+  char digit[kShownDigits];
+  int count;
+};
+
+ShownDigits TrimmedDigits(std::uint64_t digits) {
+  ShownDigits shown;
+  WriteShownDigits(digits, shown.digit);
+  shown.count = kShownDigits;
+  while (shown.count > 1 && shown.digit[shown.count - 1] == '0') --shown.count;
+  return shown;
+}
+
+char* Append(char* p, const char* from, int count) {
+  std::memcpy(p, from, static_cast<std::size_t>(count));
+  return p + count;
+}
+
+// d1[.d2...]E[-]e, with e = K - 1.
+char* WriteScientific(const ShownDigits& d, int k, char mark, char* p) {
+  *p++ = d.digit[0];
+  if (d.count > 1) {
+    *p++ = mark;
+    p = Append(p, d.digit + 1, d.count - 1);
+  }
+  *p++ = 'E';
+  int e = k - 1;
+  if (e < 0) {
+    *p++ = '-';
+    e = -e;
+  }
+  return p + WriteDecimalDigits(static_cast<std::uint64_t>(e), p);
+}
+
+// K >= 1: the K integer digits (zeros past the shown ones), then the rest
+// after the mark.
+char* WritePlain(const ShownDigits& d, int k, char mark, char* p) {
+  for (int i = 0; i < k; ++i) *p++ = i < d.count ? d.digit[i] : '0';
+  if (d.count > k) {
+    *p++ = mark;
+    p = Append(p, d.digit + k, d.count - k);
+  }
+  return p;
+}
+
+// K <= 0: "0", the mark, -K zeros, then the digits.
+char* WriteSmall(const ShownDigits& d, int k, char mark, char* p) {
+  *p++ = '0';
+  *p++ = mark;
+  for (int i = 0; i < -k; ++i) *p++ = '0';
+  return Append(p, d.digit, d.count);
+}
+
 std::size_t Format(Extended bits, char* out, bool exact_route) {
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
+  // Infinity and NaN are told apart by the top 16 bits of the significand
+  // alone, 0x8000 being "INF": that is the rule, so a NaN whose set bits
+  // beside the integer bit all lie below those 16 is written "INF" on
+  // purpose.
   if (field == extended::kExponentMask)
     return Copy(out, (bits.significand >> 48) == 0x8000 ? "INF" : "NAN");
   // An unnormal (integer bit clear) is an invalid operand to the unit.
   if ((bits.significand & extended::kIntegerBit) == 0) return Copy(out, "NAN");
 
   const Decimal d = ToDecimal(bits, exact_route);
-
-  char digit[kShownDigits];
-  WriteShownDigits(d.digits, digit);
-  int count = kShownDigits;
-  while (count > 1 && digit[count - 1] == '0') --count;
-
+  const ShownDigits shown = TrimmedDigits(d.digits);
   const char mark = DecimalMark();
   char* p = out;
   if (bits.negative()) *p++ = '-';
-  if (d.k > kPlainMaxExponent || d.k < kPlainMinExponent) {
-    *p++ = digit[0];
-    if (count > 1) {
-      *p++ = mark;
-      std::memcpy(p, digit + 1, static_cast<std::size_t>(count - 1));
-      p += count - 1;
-    }
-    *p++ = 'E';
-    int e = d.k - 1;
-    if (e < 0) {
-      *p++ = '-';
-      e = -e;
-    }
-    char reversed[6];
-    int n = 0;
-    do {
-      reversed[n++] = static_cast<char>('0' + e % 10);
-      e /= 10;
-    } while (e != 0);
-    while (n > 0) *p++ = reversed[--n];
-  } else if (d.k >= 1) {
-    for (int i = 0; i < d.k; ++i) *p++ = i < count ? digit[i] : '0';
-    if (count > d.k) {
-      *p++ = mark;
-      std::memcpy(p, digit + d.k, static_cast<std::size_t>(count - d.k));
-      p += count - d.k;
-    }
-  } else {
-    *p++ = '0';
-    *p++ = mark;
-    for (int i = 0; i < -d.k; ++i) *p++ = '0';
-    std::memcpy(p, digit, static_cast<std::size_t>(count));
-    p += count;
-  }
+  if (d.k > kPlainMaxExponent || d.k < kPlainMinExponent)
+    p = WriteScientific(shown, d.k, mark, p);
+  else if (d.k >= 1)
+    p = WritePlain(shown, d.k, mark, p);
+  else
+    p = WriteSmall(shown, d.k, mark, p);
   return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
+
+std::size_t WriteDecimalDigits(std::uint64_t value, char* out) noexcept {
+  char reversed[kMaxDecimalDigits];
+  std::size_t n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
 
 // The exact route where it applies: the same digits without the arithmetic.
 std::size_t FormatNumber(Extended value, char* out) noexcept { return Format(value, out, true); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "calc/extended.h"
@@ -31,5 +32,11 @@ inline std::string FormatNumber(Extended value) {
   char buffer[kMaxFormattedLength];
   return std::string(buffer, FormatNumber(value, buffer));
 }
+
+// The decimal digits of `value`, no sign and no leading zero, written into
+// `out` (room for kMaxDecimalDigits bytes, no terminator); returns their
+// count. The exponent of FormatNumber's scientific form is written so.
+inline constexpr std::size_t kMaxDecimalDigits = 20;  // 2^64 - 1 has 20
+std::size_t WriteDecimalDigits(std::uint64_t value, char* out) noexcept;
 
 }  // namespace quelvan

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "calc/extended.h"
@@ -50,7 +51,9 @@ inline int BitLength(Uint128 p) {
 // and 1 otherwise (a remainder the caller dropped); a sticky p must have more
 // than 64 bits. No range check: the caller keeps the exponent normal.
 inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
+  assert(p > 0);
   const int length = BitLength(p);
+  assert(!sticky || length > 64);
   if (length <= 64) {
     return {static_cast<std::uint64_t>(p) << (64 - length), length - 1 + exp2};
   }
@@ -71,6 +74,7 @@ inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
 // Contract: n / d and n mod d for d > 0, by two 128-by-64-bit divisions
 // (each quotient fits in 64 bits), not the library's general 128-bit one.
 inline Uint128 DivideWide(Uint128 n, std::uint64_t d, std::uint64_t& remainder) {
+  assert(d > 0);
   const auto high = static_cast<std::uint64_t>(n >> 64);
   const auto low = static_cast<std::uint64_t>(n);
   const std::uint64_t q_high = high / d;
@@ -82,6 +86,7 @@ inline Uint128 DivideWide(Uint128 n, std::uint64_t d, std::uint64_t& remainder) 
 // to m * 10^n, ties to even: what ext(m * P1[n]) or ext(m / P1[-n]) gives,
 // one correctly rounded operation on two exact operands.
 inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
+  assert(m > 0 && n >= -kMaxExactPower && n <= kMaxExactPower);
   if (n >= 0) return RoundToExtended(Uint128{m} * kPowersOfFive[static_cast<std::size_t>(n)], n);
   // m / (5^k * 2^k): m moved to the top of 128 bits, so that the quotient
   // keeps more than 64 bits (5^k < 2^63) and the remainder only sticks.
@@ -97,6 +102,8 @@ inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
 // The extended value of the parts, with the given sign; the exponent must be
 // in the normal range.
 constexpr Extended ToExtended(Scaled x, bool negative) {
+  assert(x.exponent + extended::kExponentBias >= 1 &&
+         x.exponent + extended::kExponentBias < extended::kExponentMask);
   auto sign_exponent = static_cast<std::uint16_t>(x.exponent + extended::kExponentBias);
   if (negative) sign_exponent |= extended::kSignMask;
   return Extended{x.significand, sign_exponent};

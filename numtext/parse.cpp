@@ -35,7 +35,7 @@ struct Scanned {
   std::string_view whole;     // digits before the mark
   std::string_view fraction;  // digits after the mark
   bool negative = false;
-  int exponent = 0;           // E, |E| <= 4999
+  std::int64_t scale = 0;     // n: E minus the number of fraction digits
   std::uint64_t digits = 0;   // M, the digits read as one integer ...
   bool digits_fit = true;     // ... when it is below 2^64
 };
@@ -72,18 +72,20 @@ bool Scan(std::string_view text, char mark, Scanned& s) {
     s.fraction = text.substr(start, i - start);
   }
   if (s.whole.empty() && !has_mark) return false;
+  std::int64_t exponent = 0;  // E, |E| <= 4999
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool exponent_negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    int magnitude = 0;
     for (; i < n && IsDigit(text[i]); ++i) {
-      magnitude = magnitude * 10 + (text[i] - '0');
-      if (magnitude > kMaxExponentMagnitude) return false;
+      exponent = exponent * 10 + (text[i] - '0');
+      if (exponent > kMaxExponentMagnitude) return false;
     }
-    s.exponent = exponent_negative ? -magnitude : magnitude;
+    if (exponent_negative) exponent = -exponent;
   }
   while (i < n && text[i] == ' ') ++i;
+  // The value is M * 10^n.
+  s.scale = exponent - static_cast<std::int64_t>(s.fraction.size());
   return i == n;
 }
 
@@ -122,31 +124,46 @@ std::optional<Extended> EvaluateStepwise(const Scanned& s) {
   fp::OwnSettingsScope settings;
   const Extended m = DigitsValue(s.whole, s.fraction);
   if (IsInfinite(m)) return std::nullopt;
-  const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
-  const Extended v = Scale(m, n);
+  const Extended v = Scale(m, s.scale);
   if (IsInfinite(v)) return std::nullopt;
   return s.negative ? v.Negated() : v;
 }
 
-// The value of a scanned text. While the digits fit in 64 bits, every digit
-// step is exact; a scale of at most 10^27 either way is then one rounding of
-// two exact operands, and the integer route gives its result directly,
-// without the unit. Zero digits give zero at any scale.
-bool OnExactRoute(const Scanned& s) {
-  const std::int64_t n = s.exponent - static_cast<std::int64_t>(s.fraction.size());
-  return s.digits_fit && n >= -nearest::kMaxExactPower && n <= nearest::kMaxExactPower;
+// How the value of a scanned text is computed; every route gives the bits
+// of the value steps in extended arithmetic.
+enum class Route {
+  kZero,      // zero digits: zero at any scale
+  kExact,     // the integer route, without the unit
+  kStepwise,  // the value steps themselves
+};
+
+// While the digits fit in 64 bits, every digit step is exact; a scale of at
+// most 10^27 either way is then one rounding of two exact operands, which
+// the integer route gives directly.
+Route ChooseRoute(const Scanned& s) {
+  if (!s.digits_fit) return Route::kStepwise;
+  if (s.digits == 0) return Route::kZero;
+  if (s.scale >= -nearest::kMaxExactPower && s.scale <= nearest::kMaxExactPower)
+    return Route::kExact;
+  return Route::kStepwise;
 }
 
+// The exact route's value: |n| <= 27 here.
 nearest::Scaled ExactValue(const Scanned& s) {
-  return nearest::ScaledByPowerOfTen(s.digits, s.exponent - static_cast<int>(s.fraction.size()));
+  return nearest::ScaledByPowerOfTen(s.digits, static_cast<int>(s.scale));
 }
 
-std::optional<Extended> Evaluate(const Scanned& s) {
-  if (s.digits_fit && s.digits == 0) return s.negative ? Extended{}.Negated() : Extended{};
-  if (OnExactRoute(s)) return nearest::ToExtended(ExactValue(s), s.negative);
-  return EvaluateStepwise(s);
+// Scans `text` and hands the result to `evaluate`, which gives the value or
+// nothing when it overflowed. A text that is not a number, or whose value
+// overflows, is an EConvertError with the invalid-number message.
+template <class Evaluate>
+auto Read(std::string_view text, Evaluate evaluate) {
+  Scanned scanned;
+  if (Scan(text, DecimalMark(), scanned)) {
+    if (const auto value = evaluate(scanned)) return *value;
+  }
+  throw EConvertError(InvalidNumberMessage(text));
 }
-
 
 }  // namespace
 
@@ -162,36 +179,41 @@ std::string InvalidNumberMessage(std::string_view text) {
 }
 
 Extended ParseNumber(std::string_view text) {
-  Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
-    if (const std::optional<Extended> value = Evaluate(scanned)) return *value;
-  }
-  throw EConvertError(InvalidNumberMessage(text));
+  return Read(text, [](const Scanned& s) -> std::optional<Extended> {
+    switch (ChooseRoute(s)) {
+      case Route::kZero:
+        return s.negative ? Extended{}.Negated() : Extended{};
+      case Route::kExact:
+        return nearest::ToExtended(ExactValue(s), s.negative);
+      case Route::kStepwise:
+        break;
+    }
+    return EvaluateStepwise(s);
+  });
 }
 
 std::uint64_t detail::ParseNumberToWord(std::string_view text) {
-  Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
-    if (scanned.digits_fit && scanned.digits == 0) return 0;
-    if (OnExactRoute(scanned)) {
-      const nearest::Scaled x = ExactValue(scanned);
-      return real6::RoundToWord(scanned.negative, x.exponent, x.significand);
+  return Read(text, [](const Scanned& s) -> std::optional<std::uint64_t> {
+    switch (ChooseRoute(s)) {
+      case Route::kZero:
+        return 0;  // the six-byte zero, whatever the sign
+      case Route::kExact: {
+        const nearest::Scaled x = ExactValue(s);
+        return real6::RoundToWord(s.negative, x.exponent, x.significand);
+      }
+      case Route::kStepwise:
+        break;
     }
-    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return real6::ToWord(*value);
-  }
-  throw EConvertError(InvalidNumberMessage(text));
+    const std::optional<Extended> value = EvaluateStepwise(s);
+    if (!value) return std::nullopt;
+    return real6::ToWord(*value);
+  });
 }
 
 Real6 detail::ParseNumberToReal6(std::string_view text) {
   return Real6::FromWord(ParseNumberToWord(text));
 }
 
-Extended detail::ParseNumberStepwise(std::string_view text) {
-  Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
-    if (const std::optional<Extended> value = EvaluateStepwise(scanned)) return *value;
-  }
-  throw EConvertError(InvalidNumberMessage(text));
-}
+Extended detail::ParseNumberStepwise(std::string_view text) { return Read(text, &EvaluateStepwise); }
 
 }  // namespace quelvan

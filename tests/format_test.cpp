@@ -83,6 +83,8 @@ const Case kCases[] = {
     {-test::kSmallestDenormal, "0", "negative denormal"},
     {test::kInfinity, "INF", ""},
     {-test::kInfinity, "INF", "no sign"},
+    {Ext(0x7FFF, 0x8000'0000'0000'0001), "INF", "a NaN with infinity's top 16 bits: the rule"},
+    {Ext(0x7FFF, 0x8001'0000'0000'0000), "NAN", "a NaN set within the top 16 bits"},
     {test::kQuietNaN, "NAN", ""},
     {Ext(0xFFFF, 0xC000'0000'0000'0001), "NAN", "negative NaN"},
     {Ext(0x7FFF, 0x0000'0000'0000'0000), "NAN", "pseudo-infinity"},

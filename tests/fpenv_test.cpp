@@ -39,23 +39,23 @@ TEST_F(FloatingPoint, ResetLoadsTheStartUpSettings) {
 }
 
 struct FaultCase {
-  const char* reason;
   std::function<Extended()> operation;
   const std::type_info* kind;  // nullptr: no error
   const char* message;
+  const char* reason;
 };
 
 TEST_F(FloatingPoint, FaultsOfTheStartUpEnvironment) {
   const Extended big = test::k1E4000, tiny = test::k1EMinus4000;
   const FaultCase cases[] = {
-      {"sqrt(-1)", [] { return fp::Sqrt(-Near("1.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
-      {"1 / 0", [] { return fp::Div(Near("1.0"), Near("0.0")); }, &typeid(EZeroDivide), "0 による浮動小数点数除算"},
-      {"0 / 0", [] { return fp::Div(Near("0.0"), Near("0.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令"},
-      {"inf - inf", [] { return fp::Sub(test::kInfinity, test::kInfinity); }, &typeid(EInvalidOp),
-       "不正な浮動小数点数演算命令"},
-      {"1E4000 squared", [=] { return fp::Mul(big, big); }, &typeid(EOverflow), "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ"},
-      {"1E-4000 squared: silent underflow", [=] { return fp::Mul(tiny, tiny); }, nullptr, nullptr},
-      {"1 / 3: silent inexact", [] { return fp::Div(Near("1.0"), Near("3.0")); }, nullptr, nullptr},
+      {[] { return fp::Sqrt(-Near("1.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令", "sqrt(-1)"},
+      {[] { return fp::Div(Near("1.0"), Near("0.0")); }, &typeid(EZeroDivide), "0 による浮動小数点数除算", "1 / 0"},
+      {[] { return fp::Div(Near("0.0"), Near("0.0")); }, &typeid(EInvalidOp), "不正な浮動小数点数演算命令", "0 / 0"},
+      {[] { return fp::Sub(test::kInfinity, test::kInfinity); }, &typeid(EInvalidOp),
+       "不正な浮動小数点数演算命令", "inf - inf"},
+      {[=] { return fp::Mul(big, big); }, &typeid(EOverflow), "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ", "1E4000 squared"},
+      {[=] { return fp::Mul(tiny, tiny); }, nullptr, nullptr, "1E-4000 squared: silent underflow"},
+      {[] { return fp::Div(Near("1.0"), Near("3.0")); }, nullptr, nullptr, "1 / 3: silent inexact"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -73,22 +73,22 @@ TEST_F(FloatingPoint, FaultsOfTheStartUpEnvironment) {
 }
 
 struct ResultCase {
-  const char* reason;
   Extended result;
   Extended expected;
+  const char* reason;
 };
 
 TEST_F(FloatingPoint, ResultsRoundToNearestEvenAt64Bits) {
   const Extended one = Near("1.0"), ulp_half = Ext(0x3FBF, 0x8000'0000'0000'0000);  // 2^-64
   const ResultCase cases[] = {
-      {"1 + 2^-64 ties to even: 1", fp::Add(one, ulp_half), one},
-      {"1 + 3*2^-64 ties to even: 1 + 2^-62", fp::Add(one, fp::Mul(ulp_half, Near("3.0"))),
-       Ext(0x3FFF, 0x8000'0000'0000'0002)},
-      {"1 / 3", fp::Div(Near("1.0"), Near("3.0")), Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB)},
-      {"operand order of Sub", fp::Sub(Near("6.0"), Near("2.0")), Near("4.0")},
-      {"operand order of Div", fp::Div(Near("6.0"), Near("2.0")), Near("3.0")},
-      {"1E-4000 squared underflows to zero", fp::Mul(test::k1EMinus4000, test::k1EMinus4000), Near("0.0")},
-      {"sqrt(2)", fp::Sqrt(Near("2.0")), Ext(0x3FFF, 0xB504'F333'F9DE'6484)},
+      {fp::Add(one, ulp_half), one, "1 + 2^-64 ties to even: 1"},
+      {fp::Add(one, fp::Mul(ulp_half, Near("3.0"))),
+       Ext(0x3FFF, 0x8000'0000'0000'0002), "1 + 3*2^-64 ties to even: 1 + 2^-62"},
+      {fp::Div(Near("1.0"), Near("3.0")), Ext(0x3FFD, 0xAAAA'AAAA'AAAA'AAAB), "1 / 3"},
+      {fp::Sub(Near("6.0"), Near("2.0")), Near("4.0"), "operand order of Sub"},
+      {fp::Div(Near("6.0"), Near("2.0")), Near("3.0"), "operand order of Div"},
+      {fp::Mul(test::k1EMinus4000, test::k1EMinus4000), Near("0.0"), "1E-4000 squared underflows to zero"},
+      {fp::Sqrt(Near("2.0")), Ext(0x3FFF, 0xB504'F333'F9DE'6484), "sqrt(2)"},
   };
   for (const ResultCase& c : cases) EXPECT_EQ(Hex(c.result), Hex(c.expected)) << c.reason;
 }

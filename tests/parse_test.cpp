@@ -40,8 +40,9 @@ struct ValueCase {
   const char* reason;
 };
 
-// Expected values within the accuracy statement are the literals' nearest
-// extended values; the others follow the stepwise definition, written out.
+// Where the reading is correctly rounded (digits below 2^64, scale 10^-27 to
+// 10^27) the expected values are the literals' nearest extended values; the
+// others are the digit and scale steps in extended arithmetic, written out.
 const ValueCase kValues[] = {
     {"12", Near("12.0"), "digits"},
     {"  12  ", Near("12.0"), "blanks around"},

@@ -16,43 +16,43 @@ using test::Hex;
 using test::R6;
 
 struct ToCase {
-  const char* reason;
   Extended x;
   const char* bytes;  // nullptr: EOverflow
+  const char* reason;
 };
 
 const ToCase kToCases[] = {
-    {"one", Near("1.0"), "81 00 00 00 00 00"},
-    {"minus one", -Near("1.0"), "81 00 00 00 00 80"},
-    {"one half", Near("0.5"), "80 00 00 00 00 00"},
-    {"ten", Near("10.0"), "84 00 00 00 00 20"},
-    {"minus 2.5", -Near("2.5"), "82 00 00 00 00 A0"},
-    {"half goes away: 1 + 2^-40", Ext(0x3FFF, 0x8000'0000'0080'0000), "81 01 00 00 00 00"},
-    {"half goes away, negative", Ext(0xBFFF, 0x8000'0000'0080'0000), "81 01 00 00 00 80"},
-    {"just below the half", Ext(0x3FFF, 0x8000'0000'007F'FFFF), "81 00 00 00 00 00"},
-    {"carry into the exponent: 2 - 2^-40", Ext(0x3FFF, 0xFFFF'FFFF'FF80'0000), "82 00 00 00 00 00"},
-    {"just below: 2 - 2^-39", Ext(0x3FFF, 0xFFFF'FFFF'FF7F'FFFF), "81 FF FF FF FF 7F"},
-    {"nearest to 0.1", Near("0.1"), "7D CD CC CC CC 4C"},
-    {"largest 2^127 - 2^87", Ext(0x407D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF 7F"},
-    {"largest, negative", Ext(0xC07D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF FF"},
-    {"just below 2^127 - 2^86", Ext(0x407D, 0xFFFF'FFFF'FF7F'FFFF), "FF FF FF FF FF 7F"},
-    {"2^127 - 2^86 rounds to 2^127", Ext(0x407D, 0xFFFF'FFFF'FF80'0000), nullptr},
-    {"2^127", Ext(0x407E, 0x8000'0000'0000'0000), nullptr},
-    {"nearest to 1E39", Near("1e39"), nullptr},
-    {"nearest to -1E39", -Near("1e39"), nullptr},
-    {"smallest 2^-128", Ext(0x3F7F, 0x8000'0000'0000'0000), "01 00 00 00 00 00"},
-    {"2^-128 - 2^-169 rounds up", Ext(0x3F7E, 0xFFFF'FFFF'FF80'0000), "01 00 00 00 00 00"},
-    {"the value below that", Ext(0x3F7E, 0xFFFF'FFFF'FF7F'FFFF), "00 00 00 00 00 00"},
-    {"2^-129", Ext(0x3F7E, 0x8000'0000'0000'0000), "00 00 00 00 00 00"},
-    {"nearest to 1E-40", Near("1e-40"), "00 00 00 00 00 00"},
-    {"nearest to -1E-40: no negative zero", -Near("1e-40"), "00 00 00 00 00 00"},
-    {"negative zero", -Near("0.0"), "00 00 00 00 00 00"},
-    {"extended denormal", Ext(0x0000, 0x0000'0000'0000'0001), "00 00 00 00 00 00"},
-    {"largest extended", test::kLargest, nullptr},
-    {"infinity", test::kInfinity, nullptr},
-    {"minus infinity", -test::kInfinity, nullptr},
-    {"quiet NaN", test::kQuietNaN, nullptr},
-    {"signalling NaN", test::kSignallingNaN, nullptr},
+    {Near("1.0"), "81 00 00 00 00 00", "one"},
+    {-Near("1.0"), "81 00 00 00 00 80", "minus one"},
+    {Near("0.5"), "80 00 00 00 00 00", "one half"},
+    {Near("10.0"), "84 00 00 00 00 20", "ten"},
+    {-Near("2.5"), "82 00 00 00 00 A0", "minus 2.5"},
+    {Ext(0x3FFF, 0x8000'0000'0080'0000), "81 01 00 00 00 00", "half goes away: 1 + 2^-40"},
+    {Ext(0xBFFF, 0x8000'0000'0080'0000), "81 01 00 00 00 80", "half goes away, negative"},
+    {Ext(0x3FFF, 0x8000'0000'007F'FFFF), "81 00 00 00 00 00", "just below the half"},
+    {Ext(0x3FFF, 0xFFFF'FFFF'FF80'0000), "82 00 00 00 00 00", "carry into the exponent: 2 - 2^-40"},
+    {Ext(0x3FFF, 0xFFFF'FFFF'FF7F'FFFF), "81 FF FF FF FF 7F", "just below: 2 - 2^-39"},
+    {Near("0.1"), "7D CD CC CC CC 4C", "nearest to 0.1"},
+    {Ext(0x407D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF 7F", "largest 2^127 - 2^87"},
+    {Ext(0xC07D, 0xFFFF'FFFF'FF00'0000), "FF FF FF FF FF FF", "largest, negative"},
+    {Ext(0x407D, 0xFFFF'FFFF'FF7F'FFFF), "FF FF FF FF FF 7F", "just below 2^127 - 2^86"},
+    {Ext(0x407D, 0xFFFF'FFFF'FF80'0000), nullptr, "2^127 - 2^86 rounds to 2^127"},
+    {Ext(0x407E, 0x8000'0000'0000'0000), nullptr, "2^127"},
+    {Near("1e39"), nullptr, "nearest to 1E39"},
+    {-Near("1e39"), nullptr, "nearest to -1E39"},
+    {Ext(0x3F7F, 0x8000'0000'0000'0000), "01 00 00 00 00 00", "smallest 2^-128"},
+    {Ext(0x3F7E, 0xFFFF'FFFF'FF80'0000), "01 00 00 00 00 00", "2^-128 - 2^-169 rounds up"},
+    {Ext(0x3F7E, 0xFFFF'FFFF'FF7F'FFFF), "00 00 00 00 00 00", "the value below that"},
+    {Ext(0x3F7E, 0x8000'0000'0000'0000), "00 00 00 00 00 00", "2^-129"},
+    {Near("1e-40"), "00 00 00 00 00 00", "nearest to 1E-40"},
+    {-Near("1e-40"), "00 00 00 00 00 00", "nearest to -1E-40: no negative zero"},
+    {-Near("0.0"), "00 00 00 00 00 00", "negative zero"},
+    {Ext(0x0000, 0x0000'0000'0000'0001), "00 00 00 00 00 00", "extended denormal"},
+    {test::kLargest, nullptr, "largest extended"},
+    {test::kInfinity, nullptr, "infinity"},
+    {-test::kInfinity, nullptr, "minus infinity"},
+    {test::kQuietNaN, nullptr, "quiet NaN"},
+    {test::kSignallingNaN, nullptr, "signalling NaN"},
 };
 
 TEST(ToReal6, Table) {
@@ -74,18 +74,18 @@ TEST(ToReal6, Table) {
 }
 
 struct FromCase {
-  const char* reason;
   const char* bytes;
   Extended x;
+  const char* reason;
 };
 
 const FromCase kFromCases[] = {
-    {"exponent 0 is zero, whatever the rest", "00 12 34 56 78 9A", Near("0.0")},
-    {"exponent 0 with the sign bit is positive zero", "00 00 00 00 00 80", Near("0.0")},
-    {"most negative", "FF FF FF FF FF FF", Ext(0xC07D, 0xFFFF'FFFF'FF00'0000)},
-    {"nearest to 0.1: 879609302221 * 2^-43", "7D CD CC CC CC 4C", test::Dyadic(879609302221, -43)},
-    {"smallest", "01 00 00 00 00 00", Ext(0x3F7F, 0x8000'0000'0000'0000)},
-    {"ten", "84 00 00 00 00 20", Near("10.0")},
+    {"00 12 34 56 78 9A", Near("0.0"), "exponent 0 is zero, whatever the rest"},
+    {"00 00 00 00 00 80", Near("0.0"), "exponent 0 with the sign bit is positive zero"},
+    {"FF FF FF FF FF FF", Ext(0xC07D, 0xFFFF'FFFF'FF00'0000), "most negative"},
+    {"7D CD CC CC CC 4C", test::Dyadic(879609302221, -43), "nearest to 0.1: 879609302221 * 2^-43"},
+    {"01 00 00 00 00 00", Ext(0x3F7F, 0x8000'0000'0000'0000), "smallest"},
+    {"84 00 00 00 00 20", Near("10.0"), "ten"},
 };
 
 TEST(FromReal6, Table) {

@@ -22,7 +22,7 @@ QUELVAN_WINEPREFIX=$work/build-prefix
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES QUELVAN_WINEPREFIX
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-. app/tests/x11_session.sh
+. tests/support/x11_session.sh
 cleanup() {
   for prefix in "$WINEPREFIX" "$QUELVAN_WINEPREFIX"; do
     WINEPREFIX=$prefix $wineserver -k 2>/dev/null || true

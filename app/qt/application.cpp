@@ -56,14 +56,10 @@ int Application::Run(Shutdown& shutdown) {
   } clear{running_};
   shutdown.Register([this] { DestroyComponents(); });
   if (main_form_ == nullptr) return 0;
-  if (show_main_form_) {
-    main_form_->show();
-    main_form_->raise();
-    main_form_->activateWindow();
-  }
-  const int code = exec();
-  terminated_ = true;
-  return code;
+  main_form_->show();
+  main_form_->raise();
+  main_form_->activateWindow();
+  return exec();
 }
 
 void Application::Terminate() { exit(0); }

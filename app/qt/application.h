@@ -52,11 +52,6 @@ class Application : public QApplication {
 
   QWidget* MainForm() const { return main_form_; }
   bool Running() const { return running_; }
-  bool Terminated() const { return terminated_; }
-
-  bool ShowMainForm() const { return show_main_form_; }
-  void SetShowMainForm(bool on) { show_main_form_ = on; }
-  bool RefreshFormats() const { return refresh_formats_; }
   void SetRefreshFormats(bool on) { refresh_formats_ = on; }
 
   // Runs the message loop: registers the application's shutdown step with
@@ -89,10 +84,8 @@ class Application : public QApplication {
   std::unique_ptr<QAbstractNativeEventFilter> key_order_filter_;
   std::vector<QPointer<QObject>> components_;
   QPointer<QWidget> main_form_;
-  bool show_main_form_ = true;
   bool refresh_formats_ = true;
   bool running_ = false;
-  bool terminated_ = false;
 };
 
 template <class Form>

@@ -109,10 +109,10 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   static_cast<void>(accessible);
   setAccessibleDescription(text);
 
-  icon_ = new QLabel(this);
+  auto* icon = new QLabel(this);
   const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  icon_->setPixmap(StopIcon(style()).pixmap(icon_size, icon_size));
-  icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  icon->setPixmap(StopIcon(style()).pixmap(icon_size, icon_size));
+  icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* message = new MessageText(text, this);
   message->setAccessibleName(text);
@@ -140,7 +140,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(icon_, 0, 0, Qt::AlignTop);
+  grid->addWidget(icon, 0, 0, Qt::AlignTop);
   grid->addWidget(text_area, 0, 1);
   grid->addWidget(buttons, 1, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);

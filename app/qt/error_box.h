@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
 class QPushButton;
 
 namespace quelvan::app {
@@ -23,8 +22,6 @@ class ErrorBox : public QDialog {
   // dashed rules, as the platform's standard message box does.
   QString CopyText() const;
 
-  QPushButton* OkButton() const { return ok_; }
-  QLabel* IconLabel() const { return icon_; }
   QWidget* TextWidget() const { return text_widget_; }
 
  protected:
@@ -33,7 +30,6 @@ class ErrorBox : public QDialog {
 
  private:
   QString text_;
-  QLabel* icon_;
   QWidget* text_widget_;
   QPushButton* ok_;
 };

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "app/code_address.h"
 #include "app/qt/error_box.h"
 #include "app/error_text.h"
 
@@ -83,14 +82,9 @@ void ShowFallbackBox(const std::string& text) {
 void ReportError(QObject* sender, std::exception_ptr error) noexcept {
   try {
     CancelMouseCapture(sender);
-    const ErrorFacts facts = DescribeError(error);
-    if (!facts.in_family) {
-      ShowFallbackBox(
-          ComposeFallbackText(facts.kind, platform::ProgramFileName(), facts.code_address, {}));
-      return;
-    }
-    if (facts.silent) return;
-    ShowErrorBox(ErrorBoxText(facts.message));
+    const ReportedBox box = BoxForReport(error);
+    if (box.kind == ReportedBox::Kind::kFallbackBox) ShowFallbackBox(box.text);
+    if (box.kind == ReportedBox::Kind::kErrorBox) ShowErrorBox(box.text);
   } catch (...) {
     // The report must not fail in turn; an error it cannot show is dropped.
   }

@@ -20,9 +20,6 @@ class EOutOfResources : public Exception {
 namespace quelvan::app {
 namespace {
 
-// The exit code of a start-up failure.
-constexpr int kStartupFailureExitCode = 1;
-
 QtMessageHandler g_previous_handler = nullptr;
 bool g_creating_toolkit = false;
 

@@ -96,7 +96,7 @@ int Application::Run(Shutdown& shutdown) {
   shutdown_ = &shutdown;
   shutdown.Register([this] { DestroyComponents(); });
   if (!main_form_) return 0;
-  if (show_main_form_) main_form_->Show();
+  main_form_->Show();
   MSG message{};
   while (!terminated_) {
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

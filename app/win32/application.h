@@ -41,7 +41,6 @@ class Application {
   static std::wstring ProvisionalTitle(const std::wstring& program_file_name);
 
   HWND Handle() const { return handle_; }
-  HICON Icon() const { return icon_; }
   // The title is the application window's text, UTF-8.
   std::string Title() const;
   void SetTitle(const std::string& title);
@@ -55,10 +54,6 @@ class Application {
 
   TForm1* MainForm() const { return main_form_; }
   bool Running() const { return running_; }
-  bool Terminated() const { return terminated_; }
-  bool ShowMainForm() const { return show_main_form_; }
-  void SetShowMainForm(bool on) { show_main_form_ = on; }
-  bool RefreshFormats() const { return refresh_formats_; }
   void SetRefreshFormats(bool on) { refresh_formats_ = on; }
 
   // Runs the message loop: registers the application's shutdown step with
@@ -102,7 +97,6 @@ class Application {
   std::vector<std::function<void()>> components_;  // destroyers, in creation order
   Shutdown* shutdown_ = nullptr;
   void (*formats_reader_)() = nullptr;
-  bool show_main_form_ = true;
   bool refresh_formats_ = true;
   bool running_ = false;
   bool terminated_ = false;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/code_address.h"
 #include "app/error_text.h"
 #include "app/win32/application.h"
 #include "ui/win32/text.h"
@@ -78,14 +77,9 @@ void ReportError(HWND, std::exception_ptr error) noexcept {
   try {
     // The platform's cancel mode: a pressed button springs back, a drag ends.
     if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    const ErrorFacts facts = DescribeError(error);
-    if (!facts.in_family) {
-      ShowFallbackBox(
-          ComposeFallbackText(facts.kind, platform::ProgramFileName(), facts.code_address, {}));
-      return;
-    }
-    if (facts.silent) return;
-    ShowErrorBox(ErrorBoxText(facts.message));
+    const ReportedBox box = BoxForReport(error);
+    if (box.kind == ReportedBox::Kind::kFallbackBox) ShowFallbackBox(box.text);
+    if (box.kind == ReportedBox::Kind::kErrorBox) ShowErrorBox(box.text);
   } catch (...) {
     // The report must not fail in turn; an error it cannot show is dropped.
   }

@@ -19,7 +19,7 @@ struct Row {
   Modifiers modifiers;
   ControlId focus;
   KeyAction expected;
-  const char* why;
+  const char* reason;
 };
 
 const Row kRows[] = {
@@ -56,12 +56,12 @@ TEST(DecideKey, Rows) {
   const CanFocus all = [](ControlId) { return true; };
   for (const Row& row : kRows) {
     const KeyAction got = DecideKey(row.key, row.modifiers, row.focus, all);
-    EXPECT_EQ(got.kind, row.expected.kind) << row.why;
+    EXPECT_EQ(got.kind, row.expected.kind) << row.reason;
     if (got.kind == K::kFocus || got.kind == K::kClick) {
-      EXPECT_EQ(got.target, row.expected.target) << row.why;
+      EXPECT_EQ(got.target, row.expected.target) << row.reason;
     }
     if (got.kind == K::kFocus) {
-      EXPECT_EQ(got.select_all, row.expected.select_all) << row.why;
+      EXPECT_EQ(got.select_all, row.expected.select_all) << row.reason;
     }
   }
 }

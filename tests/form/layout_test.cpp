@@ -28,7 +28,7 @@ std::int64_t ExactRound(std::int64_t n, std::int64_t p, std::int64_t q) {
 TEST(MulDiv, Table) {
   struct Case {
     int number, numerator, denominator, expected;
-    const char* why;
+    const char* reason;
   };
   const Case cases[] = {
       {8, 15, 12, 10, "exact"},
@@ -42,7 +42,7 @@ TEST(MulDiv, Table) {
       {12, 108, 96, 14, "13.5 rounds up"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected) << c.why;
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected) << c.reason;
 }
 
 TEST(MulDiv, AgreesWithExactRoundingOverASweep) {
@@ -60,7 +60,7 @@ TEST(CentredPosition, Table) {
     Rect screen;
     Size outer;
     Point expected;
-    const char* why;
+    const char* reason;
   };
   const Case cases[] = {
       {{0, 0, 1024, 768}, {236, 236}, {394, 266}, "even leftovers"},
@@ -68,7 +68,7 @@ TEST(CentredPosition, Table) {
       {{0, 0, 200, 150}, {236, 151}, {0, 0}, "larger than the screen: 0"},
       {{1920, 100, 1280, 1024}, {240, 240}, {2440, 492}, "screen away from the origin"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CentredPosition(c.screen, c.outer), c.expected) << c.why;
+  for (const Case& c : cases) EXPECT_EQ(CentredPosition(c.screen, c.outer), c.expected) << c.reason;
 }
 
 // Measures that the test controls: a "0" of a given height, and text
@@ -129,7 +129,7 @@ TEST(ScaleLayout, FontChangeAloneResizesTheWindowFontLabels) {
 
 struct ScaledCase {
   int pixels_per_inch, zero;
-  const char* why;
+  const char* reason;
 };
 class ScaleLayoutScaled : public ::testing::TestWithParam<ScaledCase> {};
 
@@ -137,14 +137,14 @@ class ScaleLayoutScaled : public ::testing::TestWithParam<ScaledCase> {};
 // boxes as high as their font needs; labels sized to their text from the
 // anchored, scaled edge.
 TEST_P(ScaleLayoutScaled, EdgesScaleByTheRatio) {
-  const auto [ppi, zero, why] = GetParam();
+  const auto [ppi, zero, reason] = GetParam();
   const FakeMeasures measures{zero};
   const Layout layout = ScaleLayout(ppi, measures.Get());
   const auto s = [zero](int v) { return static_cast<int>(ExactRound(v, zero, 12)); };
-  EXPECT_EQ(layout.font_height, ExactRound(12, ppi, 96)) << why;
+  EXPECT_EQ(layout.font_height, ExactRound(12, ppi, 96)) << reason;
   EXPECT_TRUE(layout.scaled);
   EXPECT_EQ(layout.own_font_height, zero);
-  EXPECT_EQ(layout.client, (Size{s(234), s(214)})) << why;
+  EXPECT_EQ(layout.client, (Size{s(234), s(214)})) << reason;
   for (const Control& control : Controls()) {
     const Rect& d = control.rect;
     const Rect& got = layout[control.id];

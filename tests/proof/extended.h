@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/extended.h"
+#include "../support/exact.h"
 
 namespace quelvan::proof {
 
@@ -38,17 +39,9 @@ inline long double ValueOf(ExtendedBits b) {
   return x;
 }
 
-inline std::string Hex(ExtendedBits b) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string s;
-  for (int i = 12; i >= 0; i -= 4) s += digits[(b.sign_exponent >> i) & 15];
-  s += ':';
-  for (int i = 60; i >= 0; i -= 4) s += digits[(b.significand >> i) & 15];
-  return s;
-}
-
 inline Extended ToExtended(ExtendedBits b) { return {b.significand, b.sign_exponent}; }
 inline ExtendedBits BitsOf(Extended x) { return {x.significand, x.sign_exponent}; }
-inline std::string Hex(Extended x) { return Hex(BitsOf(x)); }
+inline std::string Hex(Extended x) { return test::Hex(x); }
+inline std::string Hex(ExtendedBits b) { return Hex(ToExtended(b)); }
 
 }  // namespace quelvan::proof

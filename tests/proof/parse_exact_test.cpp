@@ -1,7 +1,8 @@
-// ParseNumber against exact rational arithmetic, inside its accuracy
-// statement: digits below 2^64 read as one integer D, scale n = E - F from
-// -27 to 27. The value must be the extended value nearest to D * 10^n, ties
-// to even. The nearest value is worked out here with a big integer.
+// ParseNumber against exact rational arithmetic where it is correctly
+// rounded: digits below 2^64 read as one integer D, scale n = E - F from
+// -27 to 27, so that the scaling is one rounding of two exact operands. The
+// value must be the extended value nearest to D * 10^n, ties to even. The
+// nearest value is worked out here with a big integer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,27 +23,10 @@ constexpr int kMaxScale = 27;
 constexpr int kRandomCases = kFull ? 2'000'000 : 20'000;
 constexpr int kTiesPerScale = kFull ? 2'000 : 40;
 
-// Rounds q * 2^exp2 (q > 0) to 64 significant bits, ties to even; `sticky`
-// says that a nonzero remainder lies below q's last bit.
+// q * 2^exp2 rounded to 64 significant bits, ties to even, as bits.
 ExtendedBits Round(const BigInt& q, int exp2, bool sticky, bool negative) {
-  const int length = q.BitLength();
-  std::uint64_t significand;
-  int exponent = length - 1 + exp2;
-  if (length <= 64) {
-    significand = q.BitsFrom(0) << (64 - length);
-  } else {
-    const int low = length - 64;
-    significand = q.BitsFrom(low);
-    const bool round = q.Bit(low - 1);
-    const bool below = sticky || q.AnyBitBelow(low - 1);
-    if (round && (below || (significand & 1))) {
-      if (++significand == 0) {
-        significand = std::uint64_t{1} << 63;
-        ++exponent;
-      }
-    }
-  }
-  return {significand, static_cast<std::uint16_t>((exponent + kBias) | (negative ? 0x8000 : 0))};
+  const Extended x = test::RoundBig(q, exp2, sticky, negative);
+  return {x.significand, x.sign_exponent};
 }
 
 // The extended value nearest to (-1)^negative * d * 10^n.
@@ -185,7 +169,7 @@ TEST_F(ParseExact, QuotientsBesideTies) {
   }
 }
 
-// The edges of the statement: the largest digits value and the end scales.
+// The edges of that range: the largest digits value and the end scales.
 TEST_F(ParseExact, Edges) {
   for (std::uint64_t d : {UINT64_MAX, UINT64_MAX - 1, std::uint64_t{1} << 63,
                           std::uint64_t{9'999'999'999'999'999'999u}, std::uint64_t{1},

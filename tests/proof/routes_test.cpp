@@ -1,5 +1,5 @@
 // The exact integer routes of ParseNumber and FormatNumber against their
-// stepwise definitions in extended arithmetic (detail::ParseNumberStepwise,
+// stepwise routes in extended arithmetic (detail::ParseNumberStepwise,
 // detail::FormatNumberStepwise), bit for bit and byte for byte, with the
 // inputs crowding the edges of the routes: digits around 2^64, scales around
 // 10^±27, magnitudes around the powers of ten where the estimate of the

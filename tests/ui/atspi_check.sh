@@ -23,7 +23,7 @@ if [ -z "${QUELVAN_ATSPI_SESSION:-}" ]; then
 fi
 
 # From here on inside the private session bus.
-. "$here/../../app/tests/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
 launcher_pid=""
 cleanup() {

@@ -19,13 +19,9 @@ for tool in Xvfb openbox xdotool xprop xwininfo; do
     exit 77
   fi
 done
-. "$here/../../app/tests/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-}
-trap cleanup EXIT INT TERM
+trap x11_end_program EXIT INT TERM
 x11_start 1024x768 || exit 1
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -40,14 +36,7 @@ check() {
 "
   "$program" >"$x11_session_dir/program.log" 2>&1 &
   pid=$!
-  window=""
-  i=0
-  while [ -z "$window" ] && [ $i -lt 100 ]; do
-    i=$((i + 1))
-    sleep 0.1
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null | head -n 1)
-  done
-  if [ -z "$window" ]; then
+  if ! window=$(x11_window "$pid"); then
     echo "FAIL $1 ppi: no window"
     failures=$((failures + 1))
     return

@@ -1,15 +1,12 @@
 // Shared set-up of the window tests: a shown, active TForm1, an error report
-// that records instead of showing a box, and a watchdog that closes any
-// modal window at once, so that a test blocked in a modal loop fails fast
+// that records instead of showing a box, and the watch on modal boxes, which
+// closes any box at once, so that a test blocked in a modal loop fails fast
 // instead of hanging.
 #pragma once
 
 #include <QApplication>
-#include <QDialog>
-#include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -18,6 +15,7 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "tests/support/box_watch.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/unit1.h"
 
@@ -48,31 +46,6 @@ inline void RecordReport(QObject* sender, std::exception_ptr error) {
   Reports().push_back(report);
 }
 
-// Closes every modal window it sees and remembers its title.
-class ModalWatchdog : public QObject {
- public:
-  ModalWatchdog() {
-    timer_.setInterval(kPollMilliseconds);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        seen_ << (modal->metaObject()->className() + QStringLiteral(" \"") +
-                  modal->windowTitle() + QStringLiteral("\""));
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-          dialog->reject();
-        else
-          modal->close();
-      }
-    });
-    timer_.start();
-  }
-  const QStringList& Seen() const { return seen_; }
-
- private:
-  static constexpr int kPollMilliseconds = 20;
-  QTimer timer_;
-  QStringList seen_;
-};
-
 // A fresh window per test, shown and active; checks on the way out that no
 // modal window appeared and no error went unexamined.
 class WindowFixture {
@@ -80,7 +53,7 @@ class WindowFixture {
   void Open(std::unique_ptr<TForm1> form = nullptr) {
     Reports().clear();
     SetErrorReport(&RecordReport);
-    watchdog_ = std::make_unique<ModalWatchdog>();
+    watch_ = std::make_unique<quelvan::test::BoxWatch>();
     form_ = form ? std::move(form) : std::make_unique<TForm1>(nullptr);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -89,9 +62,9 @@ class WindowFixture {
   // Fails the test when a modal window appeared or an error report was
   // left unexamined (a test takes the reports it expects out of Reports()).
   void Close() {
-    const QStringList modals = watchdog_ ? watchdog_->Seen() : QStringList();
+    const QStringList modals = watch_ ? watch_->UnexpectedBoxes() : QStringList();
     form_.reset();
-    watchdog_.reset();
+    watch_.reset();
     SetErrorReport(nullptr);
     QVERIFY2(modals.isEmpty(), qPrintable(QStringLiteral("modal window: ") + modals.join(", ")));
     if (!Reports().empty())
@@ -113,7 +86,7 @@ class WindowFixture {
   }
 
  private:
-  std::unique_ptr<ModalWatchdog> watchdog_;
+  std::unique_ptr<quelvan::test::BoxWatch> watch_;
   std::unique_ptr<TForm1> form_;
 };
 

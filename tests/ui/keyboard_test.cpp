@@ -49,7 +49,7 @@ class KeyboardTest : public QObject {
 
   // Focus after each stroke, and the active button with it: the focused
   // button, or Button1 while the focus is anywhere else.
-  void focusWalk_data() {
+  void FocusWalk_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<Strokes>("strokes");
     QTest::addColumn<QStringList>("path");
@@ -75,7 +75,7 @@ class KeyboardTest : public QObject {
         << "Edit2" << Strokes{kLeft, kRight, kUp, kDown}
         << QStringList{"Edit2", "Edit2", "Edit2", "Edit2"};
   }
-  void focusWalk() {
+  void FocusWalk() {
     QFETCH(QString, start);
     QFETCH(Strokes, strokes);
     QFETCH(QStringList, path);
@@ -94,7 +94,7 @@ class KeyboardTest : public QObject {
   }
 
   // What a key does, from a window holding 30, 50, 40 and an old result.
-  void keyEffects_data() {
+  void KeyEffects_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<Strokes>("strokes");
     QTest::addColumn<QString>("effect");
@@ -128,7 +128,7 @@ class KeyboardTest : public QObject {
     QTest::newRow("Enter on the panel clicks 計算") << "Button2" << Strokes{kDown, kEnter}
                                                     << "calculated" << "Panel1";
   }
-  void keyEffects() {
+  void KeyEffects() {
     QFETCH(QString, start);
     QFETCH(Strokes, strokes);
     QFETCH(QString, effect);
@@ -161,7 +161,7 @@ class KeyboardTest : public QObject {
 
   // A click gives the button the focus before its handler runs: the report
   // of a failing calculation sees the focus on it.
-  void clickFocusesTheButtonFirst() {
+  void ClickFocusesTheButtonFirst() {
     TForm1& form = fixture_.Form();
     form.Edit1->setText(QStringLiteral("abc"));
     form.Edit2->setText(QStringLiteral("50"));
@@ -186,7 +186,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(form.Edit4->text(), QStringLiteral("8.31048783712322"));
   }
 
-  void clickEffects_data() {
+  void ClickEffects_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("effect");
     QTest::addColumn<QString>("focus");
@@ -194,7 +194,7 @@ class KeyboardTest : public QObject {
     QTest::newRow("CE clears the result box too") << "Button3" << "cleared" << "Edit1";
     QTest::newRow("Exit") << "Button2" << "closed" << "";
   }
-  void clickEffects() {
+  void ClickEffects() {
     QFETCH(QString, button);
     QFETCH(QString, effect);
     QFETCH(QString, focus);
@@ -215,7 +215,7 @@ class KeyboardTest : public QObject {
 
   // Errors of the calculation reach the report with the calculate button as
   // sender; no box changes, the focus stays, and the window goes on working.
-  void calculationErrors_data() {
+  void CalculationErrors_data() {
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("frequency");
@@ -232,7 +232,7 @@ class KeyboardTest : public QObject {
     QTest::newRow("empty area: Error") << "30" << "" << "40" << "" << "";
     QTest::newRow("zero volume: Error") << "0" << "50" << "40" << "" << "";
   }
-  void calculationErrors() {
+  void CalculationErrors() {
     QFETCH(QString, volume);
     QFETCH(QString, area);
     QFETCH(QString, frequency);
@@ -269,7 +269,7 @@ class KeyboardTest : public QObject {
 
   // Text boxes select their text when entered by Tab or Shift+Tab, not when
   // clicked.
-  void selectionOnKeyboardFocusOnly() {
+  void SelectionOnKeyboardFocusOnly() {
     TForm1& form = fixture_.Form();
     form.Edit1->setText(QStringLiteral("30"));
     form.Edit2->setText(QStringLiteral("50"));
@@ -286,7 +286,7 @@ class KeyboardTest : public QObject {
 
   // In a single-line box Up moves the caret as Left does and Down as Right,
   // with the same modifiers; in the read-only box too.
-  void caretKeys_data() {
+  void CaretKeys_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<Stroke>("stroke");
     QTest::addColumn<int>("cursor");
@@ -300,7 +300,7 @@ class KeyboardTest : public QObject {
     QTest::newRow("Up in the result box") << "Edit4" << kUp << 1 << "";
     QTest::newRow("Down in the result box") << "Edit4" << kDown << 3 << "";
   }
-  void caretKeys() {
+  void CaretKeys() {
     QFETCH(QString, box);
     QFETCH(Stroke, stroke);
     QFETCH(int, cursor);
@@ -318,7 +318,7 @@ class KeyboardTest : public QObject {
   // A selection is hidden while its box lacks the focus, also while the
   // window is inactive, and comes back with the focus (the window active
   // again, the error box closed); Tab and Shift+Tab select all instead.
-  void selectionHiddenWhileUnfocused() {
+  void SelectionHiddenWhileUnfocused() {
     TForm1& form = fixture_.Form();
     QWindow* window = form.windowHandle();
     const QColor highlight = form.Edit2->palette().color(QPalette::Active, QPalette::Highlight);
@@ -362,7 +362,7 @@ class KeyboardTest : public QObject {
 
   // The standard menu of a text box: undo, cut, copy, paste, delete, select
   // all, no more; in the read-only box the editing items are greyed.
-  void contextMenu_data() {
+  void ContextMenu_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("select");
@@ -374,7 +374,7 @@ class KeyboardTest : public QObject {
     QTest::newRow("result box, part selected") << "Edit4" << "25.4" << true << "--C--A";
     QTest::newRow("result box, nothing selected") << "Edit4" << "25.4" << false << "-----A";
   }
-  void contextMenu() {
+  void ContextMenu() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(bool, select);
@@ -408,7 +408,7 @@ class KeyboardTest : public QObject {
 
   // Edit4 takes the focus and shows a caret, lets its text be selected and
   // copied, and refuses every edit.
-  void resultBoxIsReadOnly() {
+  void ResultBoxIsReadOnly() {
     TForm1& form = fixture_.Form();
     auto* edit4 = dynamic_cast<TReadOnlyEdit*>(form.Edit4);
     QVERIFY(edit4);
@@ -439,7 +439,7 @@ class KeyboardTest : public QObject {
   }
 
   // The caret of Edit4 is drawn while it has the focus.
-  void resultBoxShowsCaret() {
+  void ResultBoxShowsCaret() {
     TForm1& form = fixture_.Form();
     auto* edit4 = dynamic_cast<TReadOnlyEdit*>(form.Edit4);
     QVERIFY(edit4);

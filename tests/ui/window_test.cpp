@@ -57,7 +57,7 @@ class WindowTest : public QObject {
  private slots:
   void cleanup() { fixture_.Close(); }
 
-  void firstDisplay() {
+  void FirstDisplay() {
     fixture_.Open();
     TForm1& form = fixture_.Form();
     QCOMPARE(form.windowTitle(), QStringLiteral("Quelvan"));
@@ -89,7 +89,7 @@ class WindowTest : public QObject {
 
   // At 96 pixels per inch with Mona, whose "0" is 12 pixels high, every
   // control has the rectangle of the design.
-  void layoutAtDesignMetrics() {
+  void LayoutAtDesignMetrics() {
     fixture_.Open();
     TForm1& form = fixture_.Form();
     QVERIFY2(QFontInfo(form.font()).family() == QStringLiteral("Mona") ||
@@ -131,14 +131,14 @@ class WindowTest : public QObject {
     QCOMPARE(PixelAt(&form, QPoint(2, 2)), face.rgb());
   }
 
-  void layoutScaled_data() {
+  void LayoutScaled_data() {
     QTest::addColumn<int>("pixels_per_inch");
     QTest::addColumn<int>("zero_height");
     QTest::newRow("120 ppi: font 15, ratio 15/12") << 120 << 15;
     QTest::newRow("144 ppi: font 18, ratio 18/12, halves round up") << 144 << 18;
     QTest::newRow("96 ppi, a face whose 0 is 13 high") << 96 << 13;
   }
-  void layoutScaled() {
+  void LayoutScaled() {
     QFETCH(int, pixels_per_inch);
     QFETCH(int, zero_height);
     const int h = zero_height;
@@ -182,7 +182,7 @@ class WindowTest : public QObject {
   // Labels keep their rectangle while the text fits; a caption the face
   // draws wider grows to its text (97 pixels in Mona) from the edge it is
   // aligned to, but stays inside its parent's frame (inner 1 ... 149).
-  void unclipLabel_data() {
+  void LabelGrowsToItsTextWithinTheFrame_data() {
     QTest::addColumn<int>("alignment");
     QTest::addColumn<QRect>("before");
     QTest::addColumn<QRect>("after");
@@ -196,7 +196,7 @@ class WindowTest : public QObject {
     QTest::newRow("right-aligned, up to the frame") << right << QRect(20, 10, 40, 12)
                                                     << QRect(1, 10, 59, 12);
   }
-  void unclipLabel() {
+  void LabelGrowsToItsTextWithinTheFrame() {
     QFETCH(int, alignment);
     QFETCH(QRect, before);
     QFETCH(QRect, after);
@@ -214,7 +214,7 @@ class WindowTest : public QObject {
     QCOMPARE(label.geometry(), after);
   }
 
-  void mulDiv_data() {
+  void MulDivRoundsHalfAwayFromZero_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("numerator");
     QTest::addColumn<int>("denominator");
@@ -226,7 +226,7 @@ class WindowTest : public QObject {
     QTest::newRow("negative denominator") << 5 << 1 << -2 << -3;  // -2.5
     QTest::newRow("product beyond 32 bits") << 100000 << 100000 << 100000 << 100000;
   }
-  void mulDiv() {
+  void MulDivRoundsHalfAwayFromZero() {
     QFETCH(int, number);
     QFETCH(int, numerator);
     QFETCH(int, denominator);
@@ -234,7 +234,7 @@ class WindowTest : public QObject {
     QCOMPARE(MulDiv(number, numerator, denominator), expected);
   }
 
-  void centredPosition_data() {
+  void CentredPositionOnTheScreen_data() {
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QPoint>("expected");
@@ -246,7 +246,7 @@ class WindowTest : public QObject {
     QTest::newRow("screen away from the origin") << QRect(1920, 100, 1280, 1024)
                                                  << QSize(240, 240) << QPoint(2440, 492);
   }
-  void centredPosition() {
+  void CentredPositionOnTheScreen() {
     QFETCH(QRect, screen);
     QFETCH(QSize, outer);
     QFETCH(QPoint, expected);
@@ -255,7 +255,7 @@ class WindowTest : public QObject {
 
   // Centred from the outer size at the first show; later shows keep the
   // place the window has.
-  void placedAtFirstShowOnly() {
+  void PlacedAtFirstShowOnly() {
     fixture_.Open();
     TForm1& form = fixture_.Form();
     const QRect frame = form.frameGeometry();
@@ -271,12 +271,12 @@ class WindowTest : public QObject {
 
   // Text and caret start right at the inner edge of the sunken border (two
   // pixels), with no margin of their own, in every box.
-  void textStartsAtTheInnerBorder_data() {
+  void TextStartsAtTheInnerBorder_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("entry box") << "Edit1";
     QTest::newRow("result box") << "Edit4";
   }
-  void textStartsAtTheInnerBorder() {
+  void TextStartsAtTheInnerBorder() {
     QFETCH(QString, box);
     constexpr int kInnerBorder = 2;
     fixture_.Open();
@@ -326,7 +326,7 @@ class WindowTest : public QObject {
   // Every button fills its rectangle: the ordinary ones with the raised
   // edge (highlight over shadow), the active one with the heavier frame, one
   // pixel in the shadow colour, round all four sides.
-  void buttonsFillTheirRectangles() {
+  void ButtonsFillTheirRectangles() {
     fixture_.Open();
     TForm1& form = fixture_.Form();
     const QPalette& palette = form.Button1->palette();
@@ -358,7 +358,7 @@ class WindowTest : public QObject {
     }
   }
 
-  void icon() {
+  void Icon() {
     const QImage picture(QString::fromLatin1(kMainIconResource));
     QCOMPARE(picture.size(), QSize(32, 32));
     QSet<QRgb> colours;
@@ -377,7 +377,7 @@ class WindowTest : public QObject {
 
   // An error thrown by a guarded handler reaches the report with its
   // sender, whatever its type; the signal's emitter carries on.
-  void guardCatchesAtTheConnection() {
+  void GuardCatchesAtTheConnection() {
     fixture_.Open();
     QPushButton button;
     QObject receiver;

@@ -13,7 +13,7 @@ export QUELVAN_WINEPREFIX
 wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
 end_server() { WINEPREFIX=$QUELVAN_WINEPREFIX "$wineserver" -k 2>/dev/null || true; }
 
-. "$here/../../app/tests/x11_session.sh"
+. "$here/../support/x11_session.sh"
 command -v Xvfb >/dev/null && command -v openbox >/dev/null || { echo "no Xvfb or openbox" >&2; exit 77; }
 end_server
 trap 'end_server; x11_stop' EXIT

@@ -191,33 +191,34 @@ struct Stroke {
   bool shift = false, ctrl = false, alt = false;
 };
 struct WalkRow {
-  const char* why;
   ControlId start;
   std::vector<Stroke> strokes;
   std::vector<std::string> path;  // focus after each stroke
   std::string default_button;     // at the end
+  const char* reason;
 };
 
 const Stroke kTab{VK_TAB}, kShiftTab{VK_TAB, true}, kDown{VK_DOWN}, kUp{VK_UP}, kLeft{VK_LEFT},
     kRight{VK_RIGHT};
 
 const WalkRow kWalks[] = {
-    {"Tab wraps, passing over the panel", ControlId::Edit1, std::vector<Stroke>(8, kTab),
-     {"Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Edit1", "Edit2"}, "Button1"},
-    {"Shift+Tab wraps backward", ControlId::Edit1, std::vector<Stroke>(3, kShiftTab),
-     {"Button3", "Button2", "Button1"}, "Button1"},
-    {"Ctrl+Tab stays", ControlId::Edit2, {{VK_TAB, false, true}}, {"Edit2"}, "Button1"},
-    {"Down from Exit reaches the panel, then on", ControlId::Button2, {kDown, kDown, kDown},
-     {"Panel1", "Button3", "Edit1"}, "Button1"},
-    {"Up and Left go back through the panel", ControlId::Button3, {kUp, kLeft, kLeft, kLeft},
-     {"Panel1", "Button2", "Button1", "Edit4"}, "Button1"},
-    {"Right from CE wraps", ControlId::Button3, {kRight}, {"Edit1"}, "Button1"},
-    {"Alt+arrow stays", ControlId::Button2, {{VK_DOWN, false, false, true}}, {"Button2"}, "Button2"},
-    {"arrows in a text box move the caret only", ControlId::Edit2, {kLeft, kRight, kUp, kDown},
-     {"Edit2", "Edit2", "Edit2", "Edit2"}, "Button1"},
-    {"the focused button is the default one", ControlId::Edit4, {kTab, kTab}, {"Button1", "Button2"},
-     "Button2"},
-    {"Escape changes nothing", ControlId::Edit3, {{VK_ESCAPE}}, {"Edit3"}, "Button1"},
+    {ControlId::Edit1, std::vector<Stroke>(8, kTab),
+     {"Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Edit1", "Edit2"}, "Button1",
+     "Tab wraps, passing over the panel"},
+    {ControlId::Edit1, std::vector<Stroke>(3, kShiftTab),
+     {"Button3", "Button2", "Button1"}, "Button1", "Shift+Tab wraps backward"},
+    {ControlId::Edit2, {{VK_TAB, false, true}}, {"Edit2"}, "Button1", "Ctrl+Tab stays"},
+    {ControlId::Button2, {kDown, kDown, kDown},
+     {"Panel1", "Button3", "Edit1"}, "Button1", "Down from Exit reaches the panel, then on"},
+    {ControlId::Button3, {kUp, kLeft, kLeft, kLeft},
+     {"Panel1", "Button2", "Button1", "Edit4"}, "Button1", "Up and Left go back through the panel"},
+    {ControlId::Button3, {kRight}, {"Edit1"}, "Button1", "Right from CE wraps"},
+    {ControlId::Button2, {{VK_DOWN, false, false, true}}, {"Button2"}, "Button2", "Alt+arrow stays"},
+    {ControlId::Edit2, {kLeft, kRight, kUp, kDown},
+     {"Edit2", "Edit2", "Edit2", "Edit2"}, "Button1", "arrows in a text box move the caret only"},
+    {ControlId::Edit4, {kTab, kTab}, {"Button1", "Button2"},
+     "Button2", "the focused button is the default one"},
+    {ControlId::Edit3, {{VK_ESCAPE}}, {"Edit3"}, "Button1", "Escape changes nothing"},
 };
 
 TEST_F(WindowTest, FocusWalks) {
@@ -227,11 +228,11 @@ TEST_F(WindowTest, FocusWalks) {
     for (std::size_t i = 0; i < row.strokes.size(); ++i) {
       const Stroke& s = row.strokes[i];
       Press(s.key, s.shift, s.ctrl, s.alt);
-      EXPECT_EQ(FocusName(), row.path[i]) << row.why << ", stroke " << i + 1;
+      EXPECT_EQ(FocusName(), row.path[i]) << row.reason << ", stroke " << i + 1;
     }
-    EXPECT_EQ(DefaultButton(), row.default_button) << row.why;
-    EXPECT_FALSE(QuitPosted()) << row.why;
-    EXPECT_TRUE(IsWindowVisible(Form().Handle())) << row.why;
+    EXPECT_EQ(DefaultButton(), row.default_button) << row.reason;
+    EXPECT_FALSE(QuitPosted()) << row.reason;
+    EXPECT_TRUE(IsWindowVisible(Form().Handle())) << row.reason;
   }
 }
 
@@ -359,7 +360,7 @@ TEST_F(WindowTest, TooLongBoundaryInUtf8Bytes) {
   struct Case {
     std::wstring text;
     bool too_long;
-    const char* why;
+    const char* reason;
   };
   const Case cases[] = {
       {std::wstring(4051, L'x'), false, "4051 + 45 = 4096 bytes"},
@@ -371,11 +372,11 @@ TEST_F(WindowTest, TooLongBoundaryInUtf8Bytes) {
   SetWindowTextW(Form().Edit3, L"40");
   for (const Case& c : cases) {
     SetWindowTextW(Form().Edit1, c.text.c_str());
-    ASSERT_EQ(GetWindowTextLengthW(Form().Edit1), static_cast<int>(c.text.size())) << c.why;
+    ASSERT_EQ(GetWindowTextLengthW(Form().Edit1), static_cast<int>(c.text.size())) << c.reason;
     SendMessageW(Form().Button1, BM_CLICK, 0, 0);
-    ASSERT_EQ(Reports().size(), 1u) << c.why;
-    EXPECT_EQ(Reports()[0].kind, "EConvertError") << c.why;
-    EXPECT_EQ(Reports()[0].message == "結果が 4096 文字以上あります", c.too_long) << c.why;
+    ASSERT_EQ(Reports().size(), 1u) << c.reason;
+    EXPECT_EQ(Reports()[0].kind, "EConvertError") << c.reason;
+    EXPECT_EQ(Reports()[0].message == "結果が 4096 文字以上あります", c.too_long) << c.reason;
     Reports().clear();
   }
 }

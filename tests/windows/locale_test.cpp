@@ -78,7 +78,7 @@ TEST_F(WindowsLocaleOverride, SeparatorFromTheRegionalSettings) {
   struct Case {
     const char* separator;
     char mark;
-    const char* why;
+    const char* reason;
   };
   const Case cases[] = {
       {";", ';', "any single byte is taken, at the next refresh"},
@@ -88,10 +88,10 @@ TEST_F(WindowsLocaleOverride, SeparatorFromTheRegionalSettings) {
       {".", '.', "back to the point"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, c.separator)) << c.why;
+    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, c.separator)) << c.reason;
     detail::SetDecimalMark('#');
     RefreshDecimalMark();
-    EXPECT_EQ(DecimalMark(), c.mark) << "\"" << c.separator << "\": " << c.why;
+    EXPECT_EQ(DecimalMark(), c.mark) << "\"" << c.separator << "\": " << c.reason;
   }
 }
 

@@ -81,8 +81,6 @@ class TForm1 {
   // first Edit1.
   void Show();
 
-  // The control that has, or last had, the focus.
-  std::optional<quelvan::form::ControlId> FocusedControl() const { return focus_; }
   // The active button, drawn with the default frame.
   quelvan::form::ControlId ActiveButton() const { return quelvan::form::ActiveButton(focus_); }
 

@@ -23,10 +23,10 @@
 #include "app/qt/error_report.h"
 #include "app/error_text.h"
 #include "app/shutdown.h"
-#include "app/tests/box_watch.h"
 #include "calc/errors.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
+#include "tests/support/box_watch.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/unit1.h"
 
@@ -455,7 +455,7 @@ class AppTest : public QObject {
   }
 
  private:
-  BoxWatch watch_;
+  quelvan::test::BoxWatch watch_;
 };
 
 }  // namespace quelvan::app::test

@@ -13,19 +13,19 @@
 
 #include "app/qt/error_box.h"
 #include "app/qt/startup.h"
-#include "app/tests/box_watch.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "calc/x87.h"
 #include "numtext/decimal_mark.h"
+#include "tests/support/box_watch.h"
 
 namespace {
 
 const char* g_mode = "";
-quelvan::app::ErrorReportFn g_report = nullptr;
-quelvan::app::test::BoxWatch* g_watch = nullptr;
+quelvan::ui::ErrorReport g_report = nullptr;
+quelvan::test::BoxWatch* g_watch = nullptr;
 
-void InstallReport(quelvan::app::ErrorReportFn report) {
+void InstallReport(quelvan::ui::ErrorReport report) {
   std::printf("report installed; application object: %s\n",
               QCoreApplication::instance() ? "yes" : "no");
   g_report = report;
@@ -40,7 +40,7 @@ struct StandIn : QWidget {
                 Form1 == this ? "yes" : "no",
                 qPrintable(QGuiApplication::applicationDisplayName()), quelvan::DecimalMark(),
                 static_cast<unsigned>(quelvan::fp::FaultPolicy()));
-    g_watch = new quelvan::app::test::BoxWatch;
+    g_watch = new quelvan::test::BoxWatch;
     g_watch->Expect([](QWidget* box) {
       std::printf("box: %s | %s\n", qPrintable(box->windowTitle()),
                   qPrintable(static_cast<quelvan::app::ErrorBox*>(box)->Text()));

@@ -1,16 +1,19 @@
 // Widget tests run offscreen under a watch on modal boxes: a box that the
 // test expects is handed to it and then closed; any other box is closed at
-// once and fails the test, so no test hangs on a box nobody answers.
+// once and counted against the test, so no test hangs on a box nobody
+// answers.
 #pragma once
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
-namespace quelvan::app::test {
+namespace quelvan::test {
 
 class BoxWatch : public QObject {
  public:
@@ -23,9 +26,12 @@ class BoxWatch : public QObject {
   void Expect(Inspect inspect) { inspect_ = std::move(inspect); }
 
   int Seen() const { return seen_; }
-  int Unexpected() const { return unexpected_; }
+  int Unexpected() const { return static_cast<int>(unexpected_.size()); }
+  // Class and title of each box that came unexpected, for the failure message.
+  const QStringList& UnexpectedBoxes() const { return unexpected_; }
   void Reset() {
-    seen_ = unexpected_ = 0;
+    seen_ = 0;
+    unexpected_.clear();
     inspect_ = nullptr;
   }
 
@@ -49,13 +55,14 @@ class BoxWatch : public QObject {
     if (inspect_)
       inspect_(box);
     else
-      ++unexpected_;
+      unexpected_ << (box->metaObject()->className() + QStringLiteral(" \"") + box->windowTitle() +
+                      QStringLiteral("\""));
     if (box && box->isVisible()) box->close();
   }
 
   Inspect inspect_;
   int seen_ = 0;
-  int unexpected_ = 0;
+  QStringList unexpected_;
 };
 
-}  // namespace quelvan::app::test
+}  // namespace quelvan::test

@@ -3,6 +3,8 @@
 # x11_start, and x11_stop when done (also from a trap). Each service is
 # stopped by its own process id.
 #   x11_start [WIDTHxHEIGHT]   exports DISPLAY and XDG_RUNTIME_DIR
+#   x11_window PID [TRIES]     prints the id of PID's window "Quelvan"
+#   x11_end_program            a trap: ends the program $pid, then x11_stop
 
 x11_session_dir=""
 x11_xvfb_pid=""
@@ -46,12 +48,35 @@ x11_start() {
 }
 
 x11_stop() {
-  for pid in $x11_wm_pid $x11_xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+  for x11_pid in $x11_wm_pid $x11_xvfb_pid; do
+    kill "$x11_pid" 2>/dev/null || true
+    wait "$x11_pid" 2>/dev/null || true
   done
   x11_wm_pid=""
   x11_xvfb_pid=""
   [ -n "$x11_session_dir" ] && rm -rf "$x11_session_dir"
   x11_session_dir=""
+}
+
+# The first visible window titled "Quelvan" of process PID, polled every
+# 0.1 s up to TRIES times (100 unless given): prints its id, or fails.
+x11_window() {
+  x11_tries=0
+  while [ "$x11_tries" -lt "${2:-100}" ]; do
+    x11_tries=$((x11_tries + 1))
+    sleep 0.1
+    x11_found=$(xdotool search --onlyvisible --pid "$1" --name '^Quelvan$' 2>/dev/null | head -n 1)
+    if [ -n "$x11_found" ]; then
+      echo "$x11_found"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# For `trap x11_end_program EXIT INT TERM` in a script that keeps the id of
+# the program it started in $pid (empty when none is running).
+x11_end_program() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  x11_stop
 }

@@ -8,13 +8,9 @@
 set -u
 quelvan=$1
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-}
-trap cleanup EXIT INT TERM
+trap x11_end_program EXIT INT TERM
 x11_start 1024x768 || exit 1
 vglog=$x11_session_dir/valgrind.log
 leak_exit=99
@@ -24,14 +20,7 @@ valgrind --quiet --leak-check=full --show-leak-kinds=definite,indirect \
   --suppressions="$here/valgrind.supp" \
   --log-file="$vglog" "$quelvan" >"$x11_session_dir/out" 2>&1 &
 pid=$!
-main=""
-i=0
-while [ -z "$main" ]; do
-  i=$((i + 1))
-  if [ $i -gt 600 ]; then echo "leak_check: no window"; exit 1; fi
-  sleep 0.1
-  main=$(xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null | head -n 1)
-done
+main=$(x11_window "$pid" 600) || { echo "leak_check: no window"; exit 1; }
 sleep 2
 key() { xdotool key --clearmodifiers --delay 100 "$@"; sleep 0.7; }
 xdotool type --delay 100 30; key Tab; xdotool type --delay 100 50; key Tab

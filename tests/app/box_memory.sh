@@ -11,25 +11,14 @@ quelvan=$1
 boxes=${2:-10000}
 limit=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x11_session.sh"
+. "$here/../support/x11_session.sh"
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-}
-trap cleanup EXIT INT TERM
+trap x11_end_program EXIT INT TERM
 x11_start 1024x768 || exit 1
 
 "$quelvan" >"$x11_session_dir/out" 2>&1 &
 pid=$!
-main=""
-i=0
-while [ -z "$main" ]; do
-  i=$((i + 1))
-  if [ $i -gt 100 ]; then echo "box_memory: no window"; exit 1; fi
-  sleep 0.1
-  main=$(xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null | head -n 1)
-done
+main=$(x11_window "$pid") || { echo "box_memory: no window"; exit 1; }
 until [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; do sleep 0.1; done
 sleep 0.3
 xdotool type --delay 30 abc; xdotool key Tab; xdotool type --delay 30 50

@@ -16,7 +16,7 @@ quelvan=$1
 wrap=${QUELVAN_E2E_WRAP:-}
 slow=${QUELVAN_E2E_SLOW:-1}
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/x11_session.sh"
+. "$here/../support/x11_session.sh"
 
 failures=0
 pid=""

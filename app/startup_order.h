@@ -1,0 +1,55 @@
+// The program's start-up order, the same on every toolkit:
+//
+//   1. Process set-up: the top-level failure handler.
+//   2. Library set-up: the floating-point start state, the error machinery,
+//      the decimal mark, then the application object with its provisional
+//      title and icon.
+//   3. The application's initialisation step: no start-up hook, nothing.
+//   4. The title "Quelvan".
+//   5. The main window, created by the application.
+//   6. The message loop.
+//   7. The shutdown steps, in reverse order of registration.
+//
+// Exit code 0 after a normal run, kStartupFailureExitCode after a start-up
+// failure. Each toolkit's startup.h/.cpp supplies steps 1, 2 and 4 and the
+// fallback box.
+#pragma once
+
+#include <exception>
+
+#include "app/error_text.h"
+#include "app/shutdown.h"
+
+namespace quelvan::app {
+
+inline constexpr char kTitle[] = "Quelvan";
+
+// Step 1: an error that escapes everything shows the fallback text and ends
+// the program with kStartupFailureExitCode.
+void InstallTopLevelFailureHandler();
+
+// An error that escaped the start-up: the fallback box.
+void ReportStartupFailure(std::exception_ptr error) noexcept;
+
+// Steps 1 to 7. `start_application(shutdown)` is steps 2 and 4: it sets up
+// the library, creates the application object (its destruction registered
+// with `shutdown`), gives it the title and returns it.
+template <class Form, class StartApplication>
+int RunStartupOrder(Form*& main_form, StartApplication start_application) {
+  InstallTopLevelFailureHandler();
+  Shutdown shutdown;
+  int exit_code = 0;
+  try {
+    auto& application = start_application(shutdown);
+    application.CreateForm(main_form);
+    exit_code = application.Run(shutdown);
+  } catch (...) {
+    ReportStartupFailure(std::current_exception());
+    shutdown.Run();
+    return kStartupFailureExitCode;
+  }
+  shutdown.Run();
+  return exit_code;
+}
+
+}  // namespace quelvan::app
