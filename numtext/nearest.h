@@ -71,32 +71,32 @@ inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
   return {significand, exponent};
 }
 
-// Contract: n / d and n mod d for d > 0, by two 128-by-64-bit divisions
-// (each quotient fits in 64 bits), not the library's general 128-bit one.
-inline Uint128 DivideWide(Uint128 n, std::uint64_t d, std::uint64_t& remainder) {
-  assert(d > 0);
-  const auto high = static_cast<std::uint64_t>(n >> 64);
-  const auto low = static_cast<std::uint64_t>(n);
-  const std::uint64_t q_high = high / d;
-  const std::uint64_t q_low = wide::DivideWord(high % d, low, d, remainder);
-  return (Uint128{q_high} << 64) | q_low;
-}
-
 // Contract: for m > 0 and |n| <= kMaxExactPower, the extended value nearest
 // to m * 10^n, ties to even: what ext(m * P1[n]) or ext(m / P1[-n]) gives,
 // one correctly rounded operation on two exact operands.
 inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
   assert(m > 0 && n >= -kMaxExactPower && n <= kMaxExactPower);
   if (n >= 0) return RoundToExtended(Uint128{m} * kPowersOfFive[static_cast<std::size_t>(n)], n);
-  // m / (5^k * 2^k): m moved to the top of 128 bits, so that the quotient
-  // keeps more than 64 bits (5^k < 2^63) and the remainder only sticks.
+  // m / (5^k * 2^k) by one divide: m and 5^k both moved to bit 63, so the
+  // quotient of m * 2^64 by the divisor lies from 2^63 to 2^65. The
+  // remainder is 2^z times a remainder by the odd 5^k, never half the
+  // divisor: with 65 bits it only sticks, with 64 it alone rounds.
   const int k = -n;
   const int shift = std::countl_zero(m);
-  const Uint128 numerator = Uint128{m << shift} << 64;
-  const std::uint64_t divisor = kPowersOfFive[static_cast<std::size_t>(k)];
+  const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
+  const int z = std::countl_zero(five);
+  const std::uint64_t divisor = five << z;
   std::uint64_t remainder;
-  const Uint128 quotient = DivideWide(numerator, divisor, remainder);
-  return RoundToExtended(quotient, -64 - shift - k, remainder != 0);
+  const Uint128 quotient = wide::DivideShifted(m << shift, divisor, remainder);
+  const int exp2 = z - 64 - shift - k;
+  if (quotient >> 64) return RoundToExtended(quotient, exp2, remainder != 0);
+  auto significand = static_cast<std::uint64_t>(quotient);
+  int exponent = 63 + exp2;
+  if (remainder > divisor - remainder && ++significand == 0) {  // above the half; carried out
+    significand = extended::kIntegerBit;
+    ++exponent;
+  }
+  return {significand, exponent};
 }
 
 // The extended value of the parts, with the given sign; the exponent must be
