@@ -1,7 +1,7 @@
 #!/bin/sh
 # Memory per error box: the real quelvan under Xvfb with openbox, "abc" in
 # the volume box, then BOXES failing calculations, each box opened by Enter
-# and closed by Enter as a user would, in batches. Prints the resident size
+# and closed by Enter as a user would, one after the other. Prints the resident size
 # after the first 100 boxes and after all of them, and the growth between.
 #
 # Usage: box_memory.sh QUELVAN [BOXES [LIMIT-KiB]]
@@ -27,22 +27,27 @@ sleep 0.3
 
 resident() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
 open_boxes() { xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null | grep -vxc "$main"; }
-batch=50
-# run N: N more boxes, each opened and closed, then none left open.
+# One box at a time, as a user works: Enter opens it, Enter closes it, and
+# the next Enter waits until it has gone. Keys sent faster than the program
+# takes them would queue in the program, and the queue's high-water mark
+# would show as heap growth that has nothing to do with the boxes.
+wait_boxes() {  # COUNT: wait until COUNT boxes are open
+  i=0
+  while [ "$(open_boxes)" -ne "$1" ]; do
+    i=$((i + 1))
+    [ $i -gt 500 ] && { echo "box_memory: expected $1 open box(es)"; exit 1; }
+    sleep 0.01
+  done
+}
+# run N: N more boxes, each opened and closed.
 run() {
   left=$1
   while [ "$left" -gt 0 ]; do
-    n=$batch
-    [ "$left" -lt $n ] && n=$left
-    # shellcheck disable=SC2046
-    xdotool key --delay 4 $(yes Return | head -n $((2 * n)))
-    left=$((left - n))
-    i=0
-    while [ "$(open_boxes)" -gt 0 ]; do
-      i=$((i + 1))
-      [ $i -gt 50 ] && { echo "box_memory: a box stays open"; exit 1; }
-      sleep 0.1
-    done
+    xdotool key Return
+    wait_boxes 1
+    xdotool key Return
+    wait_boxes 0
+    left=$((left - 1))
   done
   sleep 0.5
 }
