@@ -31,7 +31,10 @@ if(TARGET quelvan)
   # fonts-mona: the Japanese Gothic face at the window's design metrics.
   # qt6-qpa-plugins: the X11 and Wayland platform plug-ins; without one the
   # window cannot open (Qt's libraries only recommend it).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-mona, qt6-qpa-plugins")
+  # hicolor-icon-theme: the theme the icons are installed into; with no icon
+  # theme at all, the toolkit's icon lookups for each new dialog keep a
+  # little memory per error box.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-mona, qt6-qpa-plugins, hicolor-icon-theme")
 endif()
 
 include(CPack)

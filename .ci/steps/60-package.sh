@@ -20,7 +20,7 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-mona libc6 libstdc++6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-mona hicolor-icon-theme libc6 libstdc++6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$lib\b" || fail "Depends lacks $lib: $depends"
 done
 
