@@ -35,11 +35,13 @@ trap cleanup EXIT
 # A build tree of the Windows step is reused.
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target windows-packages file_info
+cmake --build "$build" --parallel "$jobs" --target windows-packages file_info probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=$build/package/quelvan-$version-setup.exe
 zip=$build/package/quelvan-$version-win64.zip
 probe=$build/tests/windows/file_info.exe
+# Reads the running window program from outside (tests/win32/probe.cpp).
+ui_probe=$build/tests/win32/probe.exe
 [ -f "$setup" ] || fail "no $setup"
 [ -f "$zip" ] || fail "no $zip"
 file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 64-bit program: $(file "$setup")"
@@ -69,37 +71,52 @@ expect_line() {
   printf '%s\n' "$1" | grep -qxF -- "$2" || { printf '%s\n' "$1" >&2; fail "$3: no line '$2'"; }
 }
 
+# main_x_window: the X window of the main window, the larger of the two
+# "Quelvan" windows (the application window has no extent).
+main_x_window() {
+  for id in $(xdotool search --onlyvisible --name '^Quelvan$' 2>/dev/null); do
+    echo "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h }') $id"
+  done | sort -n | tail -n 1 | cut -d' ' -f2
+}
+
 # run_window PROGRAM WHAT: starts the window program (a Windows or Unix
-# path), waits until its window "Quelvan" maps, closes it as the title bar's
-# close button does (Alt+F4), and expects exit status 0 within 10 s.
+# path), waits until it takes input (its main window shows, with the focus
+# in Edit1), closes it as the title bar's close button does (Alt+F4), and
+# expects exit status 0 within 10 s. Alt+F4 is the window manager's key: it
+# closes the active window, so the key goes only once the window is active.
 run_window() {
   $wine "$1" </dev/null >"$work/window.log" 2>&1 &
   pid=$!
+  # "ready<TAB>milliseconds waited", or "ready<TAB>no".
+  ready=$($wine "$ui_probe" wait-ready 30000 | tr -d '\r' | cut -f2) || true
+  kill -0 "$pid" 2>/dev/null || { cat "$work/window.log" >&2; fail "$2: ended before it took input"; }
+  case $ready in
+    [0-9]*) ;;
+    *) kill "$pid"; fail "$2: no window with the focus in Edit1 after 30 s ($ready)" ;;
+  esac
   i=0
-  window=""
-  while [ -z "$window" ]; do
+  until window=$(main_x_window) && [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; do
     i=$((i + 1))
-    kill -0 "$pid" 2>/dev/null || fail "$2: ended before its window mapped"
-    [ $i -le 300 ] || fail "$2: no window after 30 s"
+    [ $i -le 100 ] || { kill "$pid"; fail "$2: its window never became active (X window '$window')"; }
+    [ -n "$window" ] && { timeout 2 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true; }
     sleep 0.1
-    window=$(xdotool search --onlyvisible --name '^Quelvan$' 2>/dev/null | while read -r id; do
-      # The application window is of zero size; the main window is not.
-      width=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Width: //p')
-      [ "${width:-0}" -gt 100 ] && echo "$id"
-    done | head -n 1)
   done
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers alt+F4
   i=0
   while kill -0 "$pid" 2>/dev/null; do
     i=$((i + 1))
-    [ $i -le 100 ] || { kill "$pid"; fail "$2: still running 10 s after Alt+F4"; }
+    if [ $i -gt 100 ]; then
+      echo "active X window: $(xdotool getactivewindow 2>/dev/null), the program's: $window" >&2
+      $wine "$ui_probe" texts | tr -d '\r' | grep -E '^(caption|visible|enabled|focus)' >&2 || true
+      kill "$pid"
+      fail "$2: still running 10 s after Alt+F4"
+    fi
     sleep 0.1
   done
   code=0
   wait "$pid" || code=$?
   [ $code -eq 0 ] || { cat "$work/window.log" >&2; fail "$2: exit status $code"; }
-  echo "-- $2: window mapped, closed with exit status 0"
+  echo "-- $2: took input after $ready ms, closed with exit status 0"
 }
 
 # run_calc PROGRAM WHAT: the worked example.
