@@ -35,11 +35,13 @@ struct Normal {
 // n >= 2^126. Invariant: the caller's exponents keep the result normal, so
 // no range check is needed.
 inline Normal Round(Uint128 n, int e) {
-  const int lz = (n >> 127) ? 0 : 1;
-  n <<= lz;
-  e -= lz;
   auto q = static_cast<std::uint64_t>(n >> 64);
-  const auto rest = static_cast<std::uint64_t>(n);
+  auto rest = static_cast<std::uint64_t>(n);
+  if ((q >> 63) == 0) {  // n below 2^127: one place up, in the two halves
+    q = (q << 1) | (rest >> 63);
+    rest <<= 1;
+    --e;
+  }
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   if (rest > kHalf || (rest == kHalf && (q & 1))) {
     if (++q == 0) {  // carried out: 2^64

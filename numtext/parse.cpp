@@ -14,7 +14,8 @@
 namespace quelvan {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a digit byte, or more than 9 for any other byte.
+constexpr unsigned DigitValue(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
 // Scale exponents at or below this give zero whatever the digits (their
 // quotient would pass below the smallest subnormal anyway).
@@ -40,53 +41,70 @@ struct Scanned {
   bool digits_fit = true;     // ... when it is below 2^64
 };
 
-// Takes the digits from text[i] on and returns the index after them; adds
-// them to M := M * 10 + d, noting when M leaves the 64-bit range.
-std::size_t TakeDigits(std::string_view text, std::size_t i, Scanned& s) {
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    const auto d = static_cast<unsigned>(text[i] - '0');
-    if (s.digits <= kExactDigitLimit) {
-      s.digits = s.digits * 10 + d;
-    } else if (__builtin_mul_overflow(s.digits, 10u, &s.digits) ||
-               __builtin_add_overflow(s.digits, d, &s.digits)) {
-      s.digits_fit = false;
+// Takes the digits from p on and returns the pointer after them; adds them
+// to M := M * 10 + d, clearing `fit` when M leaves the 64-bit range. M is
+// a local while the loop runs: the text's bytes may alias any stored field,
+// so a field would go back through memory on every digit.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& fit) {
+  std::uint64_t digits = m;
+  for (; p != end; ++p) {
+    const unsigned d = DigitValue(*p);
+    if (d > 9) break;
+    if (digits <= kExactDigitLimit) {
+      digits = digits * 10 + d;
+    } else if (__builtin_mul_overflow(digits, 10u, &digits) ||
+               __builtin_add_overflow(digits, d, &digits)) {
+      fit = false;
     }
   }
-  return i;
+  m = digits;
+  return p;
 }
 
-// The syntax steps; false when the text is not a number.
-bool Scan(std::string_view text, char mark, Scanned& s) {
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) s.negative = text[i++] == '-';
-  std::size_t start = i;
-  i = TakeDigits(text, i, s);
-  s.whole = text.substr(start, i - start);
+// The syntax steps; false when the text is not a number. Works on locals
+// and fills `s` once at the end, for the same reason as TakeDigits; inlined
+// into each reader, so that `s` stays in registers too.
+[[gnu::always_inline]] inline bool Scan(std::string_view text, char mark, Scanned& s) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t digits = 0;
+  bool fit = true;
+  const char* const whole = p;
+  p = TakeDigits(p, end, digits, fit);
+  const auto whole_size = static_cast<std::size_t>(p - whole);
+  const char* fraction = p;
+  std::size_t fraction_size = 0;
   bool has_mark = false;
-  if (i < n && text[i] == mark) {
+  if (p != end && *p == mark) {
     has_mark = true;
-    start = ++i;
-    i = TakeDigits(text, i, s);
-    s.fraction = text.substr(start, i - start);
+    fraction = ++p;
+    p = TakeDigits(p, end, digits, fit);
+    fraction_size = static_cast<std::size_t>(p - fraction);
   }
-  if (s.whole.empty() && !has_mark) return false;
+  if (whole_size == 0 && !has_mark) return false;
   std::int64_t exponent = 0;  // E, |E| <= 4999
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
     bool exponent_negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    for (; i < n && IsDigit(text[i]); ++i) {
-      exponent = exponent * 10 + (text[i] - '0');
+    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+    for (; p != end && DigitValue(*p) <= 9; ++p) {
+      exponent = exponent * 10 + DigitValue(*p);
       if (exponent > kMaxExponentMagnitude) return false;
     }
     if (exponent_negative) exponent = -exponent;
   }
-  while (i < n && text[i] == ' ') ++i;
+  while (p != end && *p == ' ') ++p;
+  s.whole = std::string_view(whole, whole_size);
+  s.fraction = std::string_view(fraction, fraction_size);
+  s.negative = negative;
   // The value is M * 10^n.
-  s.scale = exponent - static_cast<std::int64_t>(s.fraction.size());
-  return i == n;
+  s.scale = exponent - static_cast<std::int64_t>(fraction_size);
+  s.digits = digits;
+  s.digits_fit = fit;
+  return p == end;
 }
 
 // M := ext(ext(M * 10) + d) over every digit; exact integers while they fit.
