@@ -40,29 +40,29 @@ struct Scaled {
   int exponent;
 };
 
-inline int BitLength(Uint128 p) {
-  const auto high = static_cast<std::uint64_t>(p >> 64);
-  return high ? 128 - std::countl_zero(high)
-              : 64 - std::countl_zero(static_cast<std::uint64_t>(p));
-}
-
 // Contract: for p > 0, the extended value nearest to (p + s) * 2^exp2, ties
 // to even, where s is 0 when `sticky` is false and lies strictly between 0
 // and 1 otherwise (a remainder the caller dropped); a sticky p must have more
 // than 64 bits. No range check: the caller keeps the exponent normal.
+// Works on the two 64-bit halves of p: with lz leading zeros in the high
+// half, the top 64 bits are kept and the 64 - lz below them dropped, which
+// moved up by lz lie at the top of one word, so that 2^63 there is the half.
 inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
   assert(p > 0);
-  const int length = BitLength(p);
-  assert(!sticky || length > 64);
-  if (length <= 64) {
-    return {static_cast<std::uint64_t>(p) << (64 - length), length - 1 + exp2};
+  const auto high = static_cast<std::uint64_t>(p >> 64);
+  const auto low = static_cast<std::uint64_t>(p);
+  if (high == 0) {
+    assert(!sticky);
+    const int lz = std::countl_zero(low);
+    return {low << lz, 63 - lz + exp2};
   }
-  const int dropped = length - 64;
-  auto significand = static_cast<std::uint64_t>(p >> dropped);
-  const Uint128 rest = p & ((Uint128{1} << dropped) - 1);
-  const Uint128 half = Uint128{1} << (dropped - 1);
-  int exponent = length - 1 + exp2;
-  if (rest > half || (rest == half && (sticky || (significand & 1)))) {
+  const int lz = std::countl_zero(high);
+  // (low >> 1) >> (63 - lz): low's top lz bits, with no shift by 64 at lz = 0.
+  auto significand = (high << lz) | ((low >> 1) >> (63 - lz));
+  const std::uint64_t rest = low << lz;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  int exponent = 127 - lz + exp2;
+  if (rest > kHalf || (rest == kHalf && (sticky || (significand & 1)))) {
     if (++significand == 0) {  // carried out of the 64 bits
       significand = extended::kIntegerBit;
       ++exponent;
