@@ -1,6 +1,7 @@
 #include "numtext/format.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -41,38 +42,46 @@ std::uint64_t ToUnsigned(Extended integral) {
   return integral.significand >> (63 - e);
 }
 
-// "00" "01" ... "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
+// Contract: the eight ASCII digits of n < 10^8, leading zeros included, as
+// a word whose least significant byte is the first digit: the text's bytes
+// in memory order on a little-endian host. The digits are split in lanes of
+// one word: n = 10^4 a + b into two 32-bit lanes, each x = 100 c + d into
+// two 16-bit lanes, each y = 10 e + f into two bytes. Each quotient is a
+// multiplication and a shift that is exact over its lane's range, and no
+// lane's product reaches the next lane, so all lanes divide at once.
+constexpr std::uint64_t EightDigitBytes(std::uint32_t n) {
+  constexpr std::uint64_t kHundredth = 10486, kHundredthShift = 20;  // x / 100, x < 10^4
+  constexpr std::uint64_t kTenth = 103, kTenthShift = 10;            // y / 10, y < 100
+  static_assert(9999 * kHundredth < (std::uint64_t{1} << 32) &&
+                9999 * kHundredth >> kHundredthShift == 99 &&
+                99 * kTenth < (std::uint64_t{1} << 16) && 99 * kTenth >> kTenthShift == 9);
+  const std::uint64_t ab = n / 10'000 | std::uint64_t{n % 10'000} << 32;
+  const std::uint64_t c = (ab * kHundredth >> kHundredthShift) & 0x0000'007F'0000'007F;
+  const std::uint64_t cd = c | (ab - c * 100) << 16;
+  const std::uint64_t e = (cd * kTenth >> kTenthShift) & 0x000F'000F'000F'000F;
+  const std::uint64_t ef = e | (cd - e * 10) << 8;
+  return ef | 0x3030'3030'3030'3030;  // '0' in every byte
+}
+static_assert(EightDigitBytes(12'345'678) == 0x3837'3635'3433'3231);  // "12345678"
+static_assert(EightDigitBytes(99'999'999) == 0x3939'3939'3939'3939);
+static_assert(EightDigitBytes(100) == 0x3030'3130'3030'3030);          // "00000100"
 
-void WritePair(std::uint32_t pair, char* out) { std::memcpy(out, &kDigitPairs[2 * pair], 2); }
-
-// The 8 digits of n < 10^8, leading zeros included, two at a time.
-void WriteEightDigits(std::uint32_t n, char* out) {
-  const std::uint32_t high = n / 10'000, low = n % 10'000;
-  WritePair(high / 100, out);
-  WritePair(high % 100, out + 2);
-  WritePair(low / 100, out + 4);
-  WritePair(low % 100, out + 6);
+// Stores the word's bytes from the least significant on: the same text on
+// every host byte order, one store on a little-endian host.
+void StoreBytes(std::uint64_t word, char* out) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(out, &word, sizeof word);
 }
 
-// The kShownDigits digits of n < 10^15, leading zeros included.
+// The kShownDigits digits of n < 10^15, leading zeros included: the low
+// eight at out + 7, and before them the high seven, whose eight-digit form
+// starts with a zero that the shift drops (its eighth byte, now zero, is
+// overwritten by the low eight).
 void WriteShownDigits(std::uint64_t n, char* out) {
   constexpr std::uint64_t kLowPart = 100'000'000;
   static_assert(kShownLimit / kLowPart == 10'000'000);  // 7 digits above the low 8
-  const auto high = static_cast<std::uint32_t>(n / kLowPart);
-  out[0] = static_cast<char>('0' + high / 1'000'000);
-  const std::uint32_t rest = high % 1'000'000;
-  WritePair(rest / 10'000, out + 1);
-  WritePair(rest / 100 % 100, out + 3);
-  WritePair(rest % 100, out + 5);
-  WriteEightDigits(static_cast<std::uint32_t>(n % kLowPart), out + 7);
+  StoreBytes(EightDigitBytes(static_cast<std::uint32_t>(n / kLowPart)) >> 8, out);
+  StoreBytes(EightDigitBytes(static_cast<std::uint32_t>(n % kLowPart)), out + 7);
 }
 
 std::size_t Copy(char* out, const char* word) {
