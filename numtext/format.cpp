@@ -42,6 +42,21 @@ std::uint64_t ToUnsigned(Extended integral) {
   return integral.significand >> (63 - e);
 }
 
+// Division by a multiplication and a shift, for the digit lanes below.
+constexpr std::uint64_t kHundredth = 10486, kHundredthShift = 20;  // x / 100, x < 10^4
+constexpr std::uint64_t kTenth = 103, kTenthShift = 10;            // y / 10, y < 100
+
+// Whether x * factor / 2^shift, rounded down, is x / divisor for every x
+// below limit, and the products stay below 2^lane_bits.
+constexpr bool DividesExactly(std::uint64_t factor, std::uint64_t shift, std::uint64_t divisor,
+                              std::uint64_t limit, int lane_bits) {
+  for (std::uint64_t x = 0; x < limit; ++x)
+    if (x * factor >> shift != x / divisor || x * factor >> lane_bits != 0) return false;
+  return true;
+}
+static_assert(DividesExactly(kHundredth, kHundredthShift, 100, 10'000, 32));
+static_assert(DividesExactly(kTenth, kTenthShift, 10, 100, 16));
+
 // Contract: the eight ASCII digits of n < 10^8, leading zeros included, as
 // a word whose least significant byte is the first digit: the text's bytes
 // in memory order on a little-endian host. The digits are split in lanes of
@@ -50,11 +65,6 @@ std::uint64_t ToUnsigned(Extended integral) {
 // multiplication and a shift that is exact over its lane's range, and no
 // lane's product reaches the next lane, so all lanes divide at once.
 constexpr std::uint64_t EightDigitBytes(std::uint32_t n) {
-  constexpr std::uint64_t kHundredth = 10486, kHundredthShift = 20;  // x / 100, x < 10^4
-  constexpr std::uint64_t kTenth = 103, kTenthShift = 10;            // y / 10, y < 100
-  static_assert(9999 * kHundredth < (std::uint64_t{1} << 32) &&
-                9999 * kHundredth >> kHundredthShift == 99 &&
-                99 * kTenth < (std::uint64_t{1} << 16) && 99 * kTenth >> kTenthShift == 9);
   const std::uint64_t ab = n / 10'000 | std::uint64_t{n % 10'000} << 32;
   const std::uint64_t c = (ab * kHundredth >> kHundredthShift) & 0x0000'007F'0000'007F;
   const std::uint64_t cd = c | (ab - c * 100) << 16;
