@@ -23,25 +23,6 @@ constexpr int kMaxScale = 27;
 constexpr int kRandomCases = kFull ? 2'000'000 : 20'000;
 constexpr int kTiesPerScale = kFull ? 2'000 : 40;
 
-// q * 2^exp2 rounded to 64 significant bits, ties to even, as bits.
-ExtendedBits Round(const BigInt& q, int exp2, bool sticky, bool negative) {
-  const Extended x = test::RoundBig(q, exp2, sticky, negative);
-  return {x.significand, x.sign_exponent};
-}
-
-// The extended value nearest to (-1)^negative * d * 10^n.
-ExtendedBits Nearest(std::uint64_t d, int n, bool negative) {
-  if (d == 0) return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)};
-  if (n >= 0) return Round(BigInt(d) * BigInt::PowerOfTen(n), 0, false, negative);
-  // d / 10^m: shift d up so that the quotient has 65 or 66 bits, then the
-  // remainder only decides ties.
-  const BigInt divisor = BigInt::PowerOfTen(-n);
-  const int shift = 65 - BigInt(d).BitLength() + divisor.BitLength();
-  BigInt q, r;
-  BigInt::Divide(BigInt(d).ShiftLeft(shift), divisor, q, r);
-  return Round(q, -shift, !r.IsZero(), negative);
-}
-
 // One spelling of the number d * 10^n: F fraction digits and exponent
 // E = n + F, with the optional parts the syntax allows.
 struct Spelling {
@@ -84,7 +65,7 @@ class ParseExact : public ::testing::Test {
   void Check(const Spelling& s) {
     detail::SetDecimalMark(s.mark);
     const std::string text = Spell(s);
-    const ExtendedBits want = Nearest(s.d, s.n, s.negative);
+    const ExtendedBits want = BitsOf(test::Nearest(s.d, s.n, s.negative));
     Extended got;
     try {
       got = ParseNumber(text);
