@@ -71,14 +71,6 @@ expect_line() {
   printf '%s\n' "$1" | grep -qxF -- "$2" || { printf '%s\n' "$1" >&2; fail "$3: no line '$2'"; }
 }
 
-# main_x_window: the X window of the main window, the larger of the two
-# "Quelvan" windows (the application window has no extent).
-main_x_window() {
-  for id in $(xdotool search --onlyvisible --name '^Quelvan$' 2>/dev/null); do
-    echo "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h }') $id"
-  done | sort -n | tail -n 1 | cut -d' ' -f2
-}
-
 # run_window PROGRAM WHAT: starts the window program (a Windows or Unix
 # path), waits until it takes input (its main window shows, with the focus
 # in Edit1), closes it as the title bar's close button does (Alt+F4), and
@@ -95,7 +87,7 @@ run_window() {
     *) kill "$pid"; fail "$2: no window with the focus in Edit1 after 30 s ($ready)" ;;
   esac
   i=0
-  until window=$(main_x_window) && [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; do
+  until window=$(x11_largest_window Quelvan) && [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; do
     i=$((i + 1))
     [ $i -le 100 ] || { kill "$pid"; fail "$2: its window never became active (X window '$window')"; }
     [ -n "$window" ] && { timeout 2 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true; }

@@ -4,6 +4,7 @@
 # stopped by its own process id.
 #   x11_start [WIDTHxHEIGHT]   exports DISPLAY and XDG_RUNTIME_DIR
 #   x11_window PID [TRIES]     prints the id of PID's window "Quelvan"
+#   x11_largest_window NAME    prints the id of the largest window NAME
 #   x11_end_program            a trap: ends the program $pid, then x11_stop
 
 x11_session_dir=""
@@ -72,6 +73,15 @@ x11_window() {
     fi
   done
   return 1
+}
+
+# The largest visible window titled NAME, exactly: a Wine program's main
+# window, beside its application window, which has no extent. Prints its
+# id, or nothing.
+x11_largest_window() {
+  for x11_id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    echo "$(xwininfo -id "$x11_id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h }') $x11_id"
+  done | sort -n | tail -n 1 | cut -d' ' -f2
 }
 
 # For `trap x11_end_program EXIT INT TERM` in a script that keeps the id of

@@ -10,6 +10,7 @@
 # Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png]
 set -u
 wine_run=$1 quelvan=$2 probe=$3 failing=$4 shot=${5:-}
+. "$(dirname "$0")/../support/x11_session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelvan-e2e.XXXXXX")
 pid=""
 cleanup() {
@@ -69,11 +70,8 @@ start() {
     fail "start: no window with the focus in Edit1"
     return 1
   fi
-  # The X window that holds the client area: the larger of the two
-  # "Quelvan" windows (the application window has no extent).
-  window=$(for w in $(xdotool search --onlyvisible --name '^Quelvan$'); do
-    echo "$(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w * h }') $w"
-  done | sort -n | tail -n 1 | cut -d' ' -f2)
+  # The X window that holds the client area.
+  window=$(x11_largest_window Quelvan)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep 0.5
   read_texts
