@@ -74,8 +74,12 @@ expect_line() {
 # run_window PROGRAM WHAT: starts the window program (a Windows or Unix
 # path), waits until it takes input (its main window shows, with the focus
 # in Edit1), closes it as the title bar's close button does (Alt+F4), and
-# expects exit status 0 within 10 s. Alt+F4 is the window manager's key: it
-# closes the active window, so the key goes only once the window is active.
+# expects exit status 0. Alt+F4 is the window manager's key: it closes the
+# active window, so the key goes only once the window is active and has
+# settled there, as in the end-to-end test. A synthetic key can still be
+# lost between the X server, openbox and Wine (seen once in CI, never
+# here): a window still open 4 s after the key gets it again, at most
+# twice, and the step says so; one that outlives all three fails.
 run_window() {
   $wine "$1" </dev/null >"$work/window.log" 2>&1 &
   pid=$!
@@ -93,22 +97,29 @@ run_window() {
     [ -n "$window" ] && { timeout 2 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true; }
     sleep 0.1
   done
-  xdotool key --clearmodifiers alt+F4
-  i=0
+  sleep 0.5
+  presses=0
   while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    if [ $i -gt 100 ]; then
-      echo "active X window: $(xdotool getactivewindow 2>/dev/null), the program's: $window" >&2
-      $wine "$ui_probe" texts | tr -d '\r' | grep -E '^(caption|visible|enabled|focus)' >&2 || true
+    if [ $presses -eq 3 ]; then
       kill "$pid"
-      fail "$2: still running 10 s after Alt+F4"
+      fail "$2: still running 4 s after each of three Alt+F4"
     fi
-    sleep 0.1
+    if [ $presses -gt 0 ]; then
+      echo "-- $2: still running 4 s after Alt+F4 $presses; active X window $(xdotool getactivewindow 2>/dev/null), the program's $window;" \
+        "$($wine "$ui_probe" texts | tr -d '\r' | grep -E '^(visible|enabled|focus)' | tr '\t\n' '= ')"
+    fi
+    xdotool key --clearmodifiers alt+F4
+    presses=$((presses + 1))
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ $i -lt 40 ]; do
+      i=$((i + 1))
+      sleep 0.1
+    done
   done
   code=0
   wait "$pid" || code=$?
   [ $code -eq 0 ] || { cat "$work/window.log" >&2; fail "$2: exit status $code"; }
-  echo "-- $2: took input after $ready ms, closed with exit status 0"
+  echo "-- $2: took input after $ready ms, closed by Alt+F4 ($presses press(es)) with exit status 0"
 }
 
 # run_calc PROGRAM WHAT: the worked example.
