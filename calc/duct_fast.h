@@ -111,16 +111,18 @@ static_assert(std::bit_width(30000u) + real6::kSignificandSize <= extended::kSig
 inline constexpr int kMaxDifferenceGap = 128 - real6::kSignificandSize;
 static_assert(kMaxDifferenceGap == 88);
 
+// What LengthWord returns where the route does not apply: no layout word.
+// (A plain word, not an optional: returned in one register, with no flag
+// byte to read back through memory.)
+inline constexpr std::uint64_t kNotTaken = ~std::uint64_t{0};
+static_assert((kNotTaken & ~(real6::kExponentMask | real6::kFractionMask | real6::kSignMask)) != 0);
+
 // Contract: the length word Z for the stored, nonzero V, S and F words, as
 // the general route computes it under 64-bit precision and rounding to
 // nearest; kNotTaken where the route does not apply: a negative area (the
 // square root's fault) or stored X and Y more than kMaxDifferenceGap
 // binary places apart. Throws EOverflow where storing X does. Reads and
-// writes no floating-point state. (A plain word, not an optional: returned
-// in one register, with no flag byte to read back through memory.)
-inline constexpr std::uint64_t kNotTaken = ~std::uint64_t{0};  // no layout word
-static_assert((kNotTaken & ~(real6::kExponentMask | real6::kFractionMask | real6::kSignMask)) != 0);
-
+// writes no floating-point state.
 inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
   if (s & real6::kSignMask) return kNotTaken;
   const Normal sl = Load(s), fl = Load(f), vl = Load(v);

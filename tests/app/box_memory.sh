@@ -1,8 +1,9 @@
 #!/bin/sh
 # Memory per error box: the real quelvan under Xvfb with openbox, "abc" in
 # the volume box, then BOXES failing calculations, each box opened by Enter
-# and closed by Enter as a user would, one after the other. Prints the resident size
-# after the first 100 boxes and after all of them, and the growth between.
+# and closed by Enter as a user would, one after the other. Prints the
+# resident size after the first 100 boxes and after all of them, and the
+# growth between.
 #
 # Usage: box_memory.sh QUELVAN [BOXES [LIMIT-KiB]]
 # With LIMIT-KiB, fails when the growth after the first 100 boxes exceeds it.

@@ -166,7 +166,6 @@ TEST(AgainstX87, HalfwayNeighbours) {
   }
 }
 
-
 // The duct calculation from stored V, S and F: its short route and the
 // general one against the same steps on the unit, operation by operation.
 
