@@ -33,6 +33,19 @@ log=$x11_session_dir/quelvan.log
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 ok() { echo "ok   $*"; }
 pause() { sleep "$(awk -v s="$1" -v f="$slow" 'BEGIN { print s * f }')"; }
+# within SECONDS COMMAND...: COMMAND succeeds within SECONDS (times the
+# slow factor), polled every 0.1 s. The window manager and the program act
+# on their own time; a fixed pause is too short on a busy machine.
+within() {
+  w_tries=$(awk -v s="$1" -v f="$slow" 'BEGIN { print int(s * f * 10) }')
+  shift
+  w_i=0
+  until "$@"; do
+    w_i=$((w_i + 1))
+    [ $w_i -gt "$w_tries" ] && return 1
+    sleep 0.1
+  done
+}
 key() { xdotool key --clearmodifiers --delay 40 "$@"; pause 0.15; }
 type_text() { xdotool type --delay 40 "$1"; pause 0.1; }
 
@@ -89,12 +102,13 @@ clip_reset() {
 }
 clipboard() { pause 0.2; timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
-# expect_clip WHAT WANTED: Ctrl+C copies WANTED.
+# expect_clip WHAT WANTED: Ctrl+C copies WANTED (read again for up to 3 s,
+# as the copy may be late on a busy machine).
+clip_is() { got=$(clipboard); [ "$got" = "$1" ]; }
 expect_clip() {
   clip_reset
   key ctrl+c
-  got=$(clipboard)
-  if [ "$got" = "$2" ]; then ok "$1"; else fail "$1: clipboard '$got', wanted '$2'"; fi
+  if within 3 clip_is "$2"; then ok "$1"; else fail "$1: clipboard '$got', wanted '$2'"; fi
 }
 
 # Client-relative centres of the controls (the layout at 96 dpi).
@@ -132,6 +146,9 @@ key Tab Tab
 expect_clip "Error for an empty box" "Error"
 click_edit2; type_text 50; key Return
 
+main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
+no_box() { [ -z "$(windows | grep -vx "$main")" ]; }
+
 # ---- "abc": the error box, and the earlier result kept -----------------
 click_edit1; key ctrl+a; type_text abc; key Return
 box=""
@@ -147,15 +164,12 @@ else
   ok "abc: a second top-level window captioned Quelvan"
   clip_reset
   key ctrl+c
-  got=$(clipboard)
-  case $got in
-    *"'abc' は浮動小数点数ではありません."*) ok "abc: the error box's text, copied by Ctrl+C" ;;
-    *) fail "abc: error box copied '$got'" ;;
-  esac
+  box_text() { got=$(clipboard); case $got in *"'abc' は浮動小数点数ではありません."*) ;; *) return 1 ;; esac; }
+  within 3 box_text && ok "abc: the error box's text, copied by Ctrl+C" ||
+    fail "abc: error box copied '$got'"
   key Return
-  pause 0.3
-  [ -z "$(windows | grep -vx "$main")" ] && ok "abc: Enter closes the box" || fail "abc: box still open"
-  [ "$(xdotool getactivewindow)" = "$main" ] && ok "abc: main window active again" || fail "abc: main window not active"
+  within 5 no_box && ok "abc: Enter closes the box" || fail "abc: box still open"
+  within 5 main_active && ok "abc: main window active again" || fail "abc: main window not active"
   key Tab Tab Tab
   expect_clip "abc: focus back in Edit1, Edit4 keeps the earlier result" "$result"
 fi
@@ -183,16 +197,18 @@ typeahead() {  # RUNS ENTERS WANTED-BOXES
 }
 typeahead 10 2 0
 typeahead 5 4 0
-[ "$(xdotool getactivewindow)" = "$main" ] && ok "type-ahead: main window active after" ||
+within 5 main_active && ok "type-ahead: main window active after" ||
   fail "type-ahead: main window not active after"
 
 # ---- Minimise and restore ----------------------------------------------
 click_edit2
 xdotool windowminimize "$main"
-pause 0.5
-xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && ok "minimised" || fail "not minimised"
+hidden() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+within 5 hidden && ok "minimised" ||
+  fail "not minimised: $(xprop -id "$main" WM_STATE _NET_WM_STATE | tr '\n' ' ')active $(xdotool getactivewindow 2>&1), main $main"
 xdotool windowactivate "$main" 2>/dev/null
-pause 0.5
+within 5 main_active || fail "restore: main window not active"
+pause 0.3
 key ctrl+a
 expect_clip "restore gives the focus back to Edit2" "50"
 
