@@ -33,16 +33,15 @@ log=$x11_session_dir/quelvan.log
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 ok() { echo "ok   $*"; }
 pause() { sleep "$(awk -v s="$1" -v f="$slow" 'BEGIN { print s * f }')"; }
-# within SECONDS COMMAND...: COMMAND succeeds within SECONDS (times the
-# slow factor), polled every 0.1 s. The window manager and the program act
-# on their own time; a fixed pause is too short on a busy machine.
+# within SECONDS COMMAND...: COMMAND succeeds before SECONDS (times the
+# slow factor) have passed, tried every 0.1 s. The window manager and the
+# program act in their own time; a fixed pause is too short on a busy
+# machine.
 within() {
-  w_tries=$(awk -v s="$1" -v f="$slow" 'BEGIN { print int(s * f * 10) }')
+  w_end=$(($(date +%s%N) + $(awk -v s="$1" -v f="$slow" 'BEGIN { printf "%d", s * f * 1e9 }')))
   shift
-  w_i=0
   until "$@"; do
-    w_i=$((w_i + 1))
-    [ $w_i -gt "$w_tries" ] && return 1
+    [ "$(date +%s%N)" -ge "$w_end" ] && return 1
     sleep 0.1
   done
 }
@@ -51,42 +50,31 @@ type_text() { xdotool type --delay 40 "$1"; pause 0.1; }
 
 # The program's top-level windows captioned "Quelvan", visible.
 windows() { xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null; }
+main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
+# The error box: the program's other window captioned "Quelvan".
+boxes() { windows | grep -vx "$main" | wc -l; }
+box_found() { box=$(windows | grep -vx "$main" | head -n 1); [ -n "$box" ]; }
+box_count_is() { [ "$(boxes)" -eq "$1" ]; }
 
 start() {
   # shellcheck disable=SC2086
   $wrap "$quelvan" >>"$log" 2>&1 &
   pid=$!
-  main=""
-  i=0
-  while [ -z "$main" ]; do
-    i=$((i + 1))
-    [ $i -gt $((100 * slow)) ] && { fail "start: no window"; return 1; }
-    pause 0.1
-    main=$(windows | head -n 1)
-  done
-  i=0
-  until [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; do
-    i=$((i + 1))
-    [ $i -gt $((50 * slow)) ] && { fail "start: window not active"; return 1; }
-    pause 0.1
-  done
+  main=$(x11_window "$pid" $((100 * slow))) || { fail "start: no window"; return 1; }
+  within 5 main_active || { fail "start: window not active"; return 1; }
   pause 0.3
 }
 
 # wait_exit WHAT: the program ends within a few seconds with exit code 0.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
 wait_exit() {
-  i=0
-  while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    if [ $i -gt $((100 * slow)) ]; then
-      fail "$1: still running"
-      kill "$pid"
-      wait "$pid" 2>/dev/null
-      pid=""
-      return
-    fi
-    pause 0.1
-  done
+  if ! within 10 ended; then
+    fail "$1: still running"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    return
+  fi
   wait "$pid"
   code=$?
   pid=""
@@ -146,19 +134,9 @@ key Tab Tab
 expect_clip "Error for an empty box" "Error"
 click_edit2; type_text 50; key Return
 
-main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
-no_box() { [ -z "$(windows | grep -vx "$main")" ]; }
-
 # ---- "abc": the error box, and the earlier result kept -----------------
 click_edit1; key ctrl+a; type_text abc; key Return
-box=""
-i=0
-while [ -z "$box" ] && [ $i -lt $((50 * slow)) ]; do
-  i=$((i + 1))
-  pause 0.1
-  box=$(windows | grep -vx "$main" | head -n 1)
-done
-if [ -z "$box" ]; then
+if ! within 5 box_found; then
   fail "abc: no second window captioned Quelvan"
 else
   ok "abc: a second top-level window captioned Quelvan"
@@ -168,7 +146,7 @@ else
   within 3 box_text && ok "abc: the error box's text, copied by Ctrl+C" ||
     fail "abc: error box copied '$got'"
   key Return
-  within 5 no_box && ok "abc: Enter closes the box" || fail "abc: box still open"
+  within 5 box_count_is 0 && ok "abc: Enter closes the box" || fail "abc: box still open"
   within 5 main_active && ok "abc: main window active again" || fail "abc: main window not active"
   key Tab Tab Tab
   expect_clip "abc: focus back in Edit1, Edit4 keeps the earlier result" "$result"
@@ -178,7 +156,6 @@ fi
 # Enter, Enter within a millisecond: the first shows the box, the second
 # closes it; a third reaches the window again and shows a new box, which a
 # fourth closes.
-boxes() { windows | grep -vx "$main" | wc -l; }
 typeahead() {  # RUNS ENTERS WANTED-BOXES
   lost=0 n=0
   while [ $n -lt "$1" ]; do
@@ -187,9 +164,7 @@ typeahead() {  # RUNS ENTERS WANTED-BOXES
     xdotool key --delay 1 $(yes Return | head -n "$2")
     # The keys are handled by then, the box count settled within 3 s more.
     pause 0.6
-    i=0
-    while [ "$(boxes)" -ne "$3" ] && [ $i -lt $((30 * slow)) ]; do i=$((i + 1)); pause 0.1; done
-    [ "$(boxes)" -eq "$3" ] || lost=$((lost + 1))
+    within 3 box_count_is "$3" || lost=$((lost + 1))
     while [ "$(boxes)" -gt 0 ]; do key Return; pause 0.3; done
   done
   if [ $lost -eq 0 ]; then ok "type-ahead: $2 quick Enters leave $3 box(es), $1 of $1"
