@@ -69,7 +69,6 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &settle_limit_, [this] { Release(); });
     settle_limit_.setSingleShot(true);
-    settle_limit_.setInterval(kSettleLimitMilliseconds);
     QObject::connect(&settle_limit_, &QTimer::timeout, &settle_limit_, [this] { Release(); });
   }
 
@@ -83,14 +82,21 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
     }
     const std::uint8_t kind = event->response_type & kEventKindBits;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     const bool returned = (event->response_type & kSentEventBit) && key->pad0 == kReturnedMark &&
                           travelling_;
     if (returned) travelling_ = false;
     // A returned event is older than every event held; a fresh one waits
     // behind all that are held or travelling.
     const bool behind = !returned && (!held_.empty() || travelling_);
-    if (!in_flight_ && !behind && FocusSettled()) {
+    // One released by the limit is taken as it returns, settled or not;
+    // with no focus at all, the modal box is the one window that may take
+    // it, and the toolkit hands an event to its window when none has the
+    // focus.
+    const bool forced = returned && released_unsettled_;
+    if (!in_flight_ && !behind && (forced || FocusSettled())) {
+      if (const QWindow* modal = QGuiApplication::modalWindow(); forced && modal != nullptr)
+        key->event = static_cast<xcb_window_t>(modal->winId());
       in_flight_ = true;
       return false;
     }
@@ -99,21 +105,29 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
       held_.push_front(*key);
     else
       held_.push_back(*key);
-    if (!settle_limit_.isActive()) settle_limit_.start();
+    if (!settle_limit_.isActive()) settle_limit_.start(kSettleLimitMilliseconds);
     return true;
   }
 
  private:
   // Everything converted has been delivered. With the focus settled (or
   // after the limit), the oldest held event goes back to the server,
-  // addressed to
-  // the main window, which lives as long as the loop runs (the window it
-  // was typed into may be gone); the connection hands it to the window that
-  // has the focus when it is taken.
+  // addressed to the main window, which lives as long as the loop runs (the
+  // window it was typed into, or a box, may be gone by the time the server
+  // takes it); the connection hands it to the window that has the focus
+  // when it is taken.
   void Release() {
     in_flight_ = false;
-    if (held_.empty()) return;
-    if (travelling_ || (!FocusSettled() && held_since_.elapsed() < kSettleLimitMilliseconds)) return;
+    if (held_.empty() || travelling_) return;
+    const bool settled = FocusSettled();
+    const qint64 waited = held_since_.elapsed();
+    if (!settled && waited < kSettleLimitMilliseconds) {
+      // The limit stays armed for the rest of the wait: a coarse timer
+      // may fire a little early, and nothing else need wake the loop.
+      if (!settle_limit_.isActive())
+        settle_limit_.start(static_cast<int>(kSettleLimitMilliseconds - waited));
+      return;
+    }
     settle_limit_.stop();
     const QWidget* main_form = application_.MainForm();
     const QWindow* window = main_form ? main_form->windowHandle() : QGuiApplication::focusWindow();
@@ -132,6 +146,7 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
                    reinterpret_cast<const char*>(&key));
     xcb_flush(connection_);
     travelling_ = true;
+    released_unsettled_ = !settled;
   }
 
   Application& application_;
@@ -139,8 +154,9 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
   QTimer settle_limit_;
   QElapsedTimer held_since_;
   std::deque<xcb_key_press_event_t> held_;
-  bool travelling_ = false;        // the oldest held event is on its way back
-  bool in_flight_ = false;         // an input was let through since the loop last waited
+  bool travelling_ = false;           // the oldest held event is on its way back
+  bool released_unsettled_ = false;  // ... sent by the limit, the focus unsettled
+  bool in_flight_ = false;            // an input was let through since the loop last waited
 };
 
 }  // namespace

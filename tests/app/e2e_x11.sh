@@ -155,7 +155,8 @@ fi
 # ---- Type-ahead: keys pressed while a box comes or goes reach it in order
 # Enter, Enter within a millisecond: the first shows the box, the second
 # closes it; a third reaches the window again and shows a new box, which a
-# fourth closes.
+# fourth closes. Three leave that box open: no box at all would mean keys
+# held back, not taken.
 typeahead() {  # RUNS ENTERS WANTED-BOXES
   lost=0 n=0
   while [ $n -lt "$1" ]; do
@@ -171,6 +172,7 @@ typeahead() {  # RUNS ENTERS WANTED-BOXES
   else fail "type-ahead: $2 quick Enters, wrong box count $lost of $1 times"; fi
 }
 typeahead 10 2 0
+typeahead 5 3 1
 typeahead 5 4 0
 within 5 main_active && ok "type-ahead: main window active after" ||
   fail "type-ahead: main window not active after"
