@@ -9,6 +9,11 @@
 //   probe restore | taskbar-close | end-session
 //                                   what the task bar and the session manager send to
 //                                   the application window
+//   probe watch                     for each line read from standard input, the state in one
+//                                   go: the four boxes' texts, the focus, the client origin
+//                                   and the message boxes up (count, the first's handle, text,
+//                                   rectangle), then "end"; a test driver's fast read-back
+//                                   (texts with \, \t, \r and \n escaped)
 // Output: UTF-8 lines "key<TAB>value". Exit status 1 when the window is not there.
 #include <windows.h>
 
@@ -378,6 +383,79 @@ int ToApplication(const std::wstring& what) {
   return 0;
 }
 
+// A text on one line: backslash, tab, carriage return and line feed escaped.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// One state read of `watch`. The boxes' texts first, the message boxes
+// after them: a box seen up at the end was up while the texts were read.
+void WatchOnce() {
+  const HWND main = MainWindow();
+  Out("main", main ? "1" : "0");
+  if (main) {
+    for (const form::ControlId id : {form::ControlId::Edit1, form::ControlId::Edit2,
+                                     form::ControlId::Edit3, form::ControlId::Edit4}) {
+      const HWND box = GetDlgItem(main, kFirstControlId + static_cast<int>(Index(id)));
+      Out(form::Describe(id).name, box ? OneLine(Text(box)) : "(none)");
+    }
+    Out("focus", Name(FocusOf(main)));
+    POINT origin{0, 0};
+    ClientToScreen(main, &origin);
+    RECT client{};
+    GetClientRect(main, &client);
+    Out("client", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+                      std::to_string(client.right) + " " + std::to_string(client.bottom));
+    Out("enabled", IsWindowEnabled(main) ? "1" : "0");
+  }
+  std::vector<HWND> boxes;
+  EnumWindows(
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(window))
+          reinterpret_cast<std::vector<HWND>*>(result)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  Out("boxes", std::to_string(boxes.size()));
+  if (!boxes.empty()) {
+    const HWND box = boxes.front();
+    char handle[24];
+    std::snprintf(handle, sizeof handle, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(box)));
+    Out("box", handle);
+    Out("box-text", OneLine(Text(GetDlgItem(box, 0xFFFF))));
+    RECT r{};
+    GetWindowRect(box, &r);
+    Out("box-rect", Rect(r));
+    if (const HWND ok = GetDlgItem(box, IDOK)) {
+      GetWindowRect(ok, &r);
+      Out("box-button", Rect(r));
+    }
+  }
+  Out("end", "");
+}
+
+int Watch() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  char byte = 0;
+  DWORD got = 0;
+  while (ReadFile(in, &byte, 1, &got, nullptr) && got == 1)
+    if (byte == '\n') WatchOnce();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -387,5 +465,6 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"texts") return Texts();
   if (command == L"box") return Box();
   if (command == L"shot" && argc > 2) return Shot(argv[2]);
+  if (command == L"watch") return Watch();
   return ToApplication(command);
 }
