@@ -5,7 +5,8 @@ Usage (inside the X session, see .ci/steps/47-soak.sh):
   /usr/bin/python3 soak.py wine --program quelvan.exe --probe probe.exe --wine-run wine-run.sh
                                 --calc quelvan-calc [options]
 Options: --seed N (replays a run; printed at the start), --events N, --source DIR
-(the source tree, for the layout table), --trace (every event and read-back).
+(the source tree, for the layout table), --trace (every event and read-back),
+--double-clicks (two clicks on one spot may come closer than DOUBLE_CLICK_S).
 
 One generator draws keys and clicks from the window's own vocabulary: digits,
 signs, the decimal mark, "E", letters, blanks, whole numbers typed, Tab,
@@ -32,7 +33,9 @@ One checker holds the window to these rules while the input runs and after:
 Pace: each event is sent once the one before it has been read back: when it
 should calculate, clear or close the box, once that is seen (the error box up,
 before anything else is sent); when it moves the focus, once the focus moved;
-else after two equal read-backs. Keys of a typed number go out PACE_MS apart.
+else after two equal read-backs. Keys of a typed number go out PACE_MS apart
+(QUELVAN_SOAK_PACE_MS), and a click on the spot of the click before waits
+until DOUBLE_CLICK_S have passed since it.
 
 A front end's adapter starts the program, finds its window, and reads back
 the four texts, the focus and the error boxes (Qt: AT-SPI and the X window
@@ -48,10 +51,13 @@ import subprocess
 import sys
 import time
 
-PACE_MS = 5
+PACE_MS = int(os.environ.get("QUELVAN_SOAK_PACE_MS", "5"))
 MEMORY_BOUND_KIB = 2048
 IDLE_SHARE = 0.03
 WAIT_S = 5.0
+# Two clicks on one spot within this time make a double click, which the
+# soak keeps apart unless --double-clicks is given (see docs/tests.md).
+DOUBLE_CLICK_S = 0.6
 
 EDITS = ["Edit1", "Edit2", "Edit3", "Edit4"]
 CALCULATES_ON_ENTER = {"Edit1", "Edit2", "Edit3", "Edit4", "Panel1", "Button1"}
@@ -142,7 +148,9 @@ class Generator:
             (5, self.arrow), (3, lambda s: ("key", self.rng.choice(["Home", "End"]))),
             (4, lambda s: ("key", self.rng.choice(["BackSpace", "Delete"]))),
             (3, self.alt), (5, self.ctrl), (10, self.click), (4, self.box_click),
+            (3, self.form),
         ]
+        self.queue = []  # the further events of a drawn sequence
         self.total = sum(w for w, _ in self.table)
 
     def digit(self, state):
@@ -154,6 +162,17 @@ class Generator:
     def retype(self, state):
         # Ctrl+A, then a number over the selection: how a user corrects a box.
         return ("type", "\x01" + number_text(self.rng))
+
+    def form(self, state):
+        # CE, then three values and Enter, as a user fills in the window;
+        # now and then one of them out of the ordinary.
+        values = [str(self.rng.randint(1, 200)), str(self.rng.randint(1, 200)),
+                  str(self.rng.randint(10, 100))]
+        if self.rng.random() < 0.3:
+            values[self.rng.randrange(3)] = number_text(self.rng)
+        self.queue = [("type", values[0]), ("key", "Tab"), ("type", values[1]), ("key", "Tab"),
+                      ("type", values[2]), ("key", "Return")]
+        return ("click", "Button3", 0.5, 0.5)
 
     def sign(self, state):
         return ("key", key_of(self.rng.choice("-+")))
@@ -184,6 +203,9 @@ class Generator:
         return ("click", target, self.rng.random(), self.rng.random())
 
     def next(self, state):
+        if self.queue and not state.box:
+            return self.queue.pop(0)
+        self.queue = []
         while True:
             pick = self.rng.uniform(0, self.total)
             for weight, make in self.table:
@@ -518,6 +540,8 @@ class Window:
     def __init__(self, rects, design_size):
         self.rects, self.design_size = rects, design_size
         self.x = X()
+        self.double_clicks = False
+        self.last_click = (None, 0.0)  # where and when
 
     def clickable(self):
         return sorted(n for n in self.rects if n != "Button2")
@@ -543,7 +567,11 @@ class Window:
         else:
             point = self.point(event[1], event[2], event[3], state)
             if point is not None:
+                where, when = self.last_click
+                if where == point and not self.double_clicks:
+                    time.sleep(max(0.0, when + DOUBLE_CLICK_S - time.monotonic()))
                 self.x.click(*point)
+                self.last_click = (point, time.monotonic())
 
     def alive(self):
         return self.process.poll() is None
@@ -702,6 +730,8 @@ def main():
     parser.add_argument("--events", type=int, default=2000)
     parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--trace", action="store_true")
+    parser.add_argument("--double-clicks", action="store_true",
+                        help="let two clicks on one spot come closer than %.1f s" % DOUBLE_CLICK_S)
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else int(time.time() * 1000) % 1000000007
     print("soak %s: seed %d, %d events (replay: --seed %d --events %d)"
@@ -711,6 +741,7 @@ def main():
     soak = None
     try:
         window = (QtWindow if args.front_end == "qt" else WineWindow)(args, rects, design_size)
+        window.double_clicks = args.double_clicks
         soak = Soak(window, Calc(args.calc), seed, args.events, args.trace)
         soak.run()
     except Failed as e:
