@@ -1,9 +1,9 @@
 # The random-input soak (tests/support/soak.py) on both windows, for a
 # bounded run: the Qt window under Xvfb with openbox, read back through
-# AT-SPI, and the Win32 window under Wine on its own Xvfb, read back by
-# probe.exe. Fixed seeds, so that a failure replays with the seed printed;
-# docs/tests.md has the longer manual run. Keys go out 5 ms apart to the
-# Qt window and 30 ms apart to Wine (see docs/tests.md).
+# AT-SPI (tests/app/qt/soak.sh), and the Win32 window under Wine on its own
+# Xvfb, read back by probe.exe (tests/app/win32/soak.sh), in a Wine prefix
+# of this step's own. A fixed seed, so that a failure replays with the seed
+# printed; docs/tests.md has the pace and the longer manual run.
 set -eu
 scripts/install-deps app gui a11y windows
 native=${QUELVAN_BUILD_DIR:-build/release}
@@ -12,7 +12,7 @@ jobs=${QUELVAN_JOBS:-$(nproc)}
 seed=${QUELVAN_SOAK_SEED:-20261221}
 
 cmake --build "$native" --parallel "$jobs" --target quelvan quelvan-calc
-sh tests/app/soak_qt.sh "$native/app/quelvan" "$native/cli/quelvan-calc" \
+sh tests/app/qt/soak.sh "$native/app/quelvan" "$native/cli/quelvan-calc" \
   --seed "$seed" --events "${QUELVAN_SOAK_EVENTS:-2000}"
 
 work=$(mktemp -d)
@@ -28,8 +28,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
 fi
 cmake --build "$build" --parallel "$jobs" --target quelvan probe
-QUELVAN_SOAK_PACE_MS=30 sh tests/win32/on_display.sh cmake/wine-run.sh \
-  /usr/bin/python3 tests/support/soak.py wine --program "$build/app/quelvan.exe" \
-  --probe "$build/tests/win32/probe.exe" --wine-run cmake/wine-run.sh \
-  --calc "$native/cli/quelvan-calc" --seed "$seed" \
-  --events "${QUELVAN_SOAK_EVENTS:-1500}"
+sh tests/app/win32/soak.sh cmake/wine-run.sh "$build/app/quelvan.exe" \
+  "$build/tests/app/win32/probe.exe" "$native/cli/quelvan-calc" \
+  --seed "$seed" --events "${QUELVAN_SOAK_EVENTS:-1500}"

@@ -2,7 +2,7 @@
 # The random-input soak (tests/support/soak.py) on the Qt window: a private
 # X display (Xvfb with openbox) and a D-Bus session of its own with its own
 # accessibility bus, through which the soak reads the boxes back.
-# Usage: soak_qt.sh QUELVAN QUELVAN_CALC [soak.py options...]
+# Usage: soak.sh QUELVAN QUELVAN_CALC [soak.py options...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -11,7 +11,7 @@ if [ -z "${QUELVAN_SOAK_SESSION:-}" ]; then
 fi
 quelvan=$1 calc=$2
 shift 2
-. "$here/../support/x11_session.sh"
+. "$here/../../support/x11_session.sh"
 launcher_pid=""
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null && wait "$launcher_pid" 2>/dev/null
@@ -26,7 +26,7 @@ i=0
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
   i=$((i + 1))
-  [ $i -gt 100 ] && { echo "soak_qt: the accessibility bus did not start" >&2; exit 1; }
+  [ $i -gt 100 ] && { echo "soak: the accessibility bus did not start" >&2; exit 1; }
   sleep 0.1
 done
-${QUELVAN_SOAK_COMMAND:-/usr/bin/python3 "$here/../support/soak.py" qt --program "$quelvan" --calc "$calc" "$@"}
+${QUELVAN_SOAK_COMMAND:-/usr/bin/python3 "$here/../../support/soak.py" qt --program "$quelvan" --calc "$calc" "$@"}
