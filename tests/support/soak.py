@@ -67,10 +67,12 @@ CALCULATES_ON_ENTER = {"Edit1", "Edit2", "Edit3", "Edit4", "Panel1", "Button1"}
 def layout(source):
     """Each control's client rectangle at design size, from ui/form/form.cpp
     and the constants of ui/form/form.h; labels in Panel1 moved by it."""
-    consts = {}
-    for name, expr in re.findall(r"inline constexpr int (k\w+) = ([^;]+);",
-                                 open(os.path.join(source, "ui/form/form.h")).read()):
-        consts[name] = eval(re.sub(r"k\w+", lambda m: str(consts[m.group(0)]), expr))
+    header = open(os.path.join(source, "ui/form/form.h")).read()
+    consts = {}  # the integer constants, each a number or a sum of those before it
+    for name, expr in re.findall(r"inline constexpr int (k\w+) = ([^;]+);", header):
+        terms = [t.strip() for t in expr.split("+")]
+        if all(t.isdigit() or t in consts for t in terms):
+            consts[name] = sum(int(t) if t.isdigit() else consts[t] for t in terms)
     text = open(os.path.join(source, "ui/form/form.cpp")).read()
     table = text[text.index("kControls = {"):]
     table = table[:table.index("};")]
@@ -86,9 +88,8 @@ def layout(source):
     for name, parent in parents.items():
         rects[name][0] += rects[parent][0]
         rects[name][1] += rects[parent][1]
-    consts_size = re.search(r"kDesignClientSize\{(\d+), (\d+)\}",
-                            open(os.path.join(source, "ui/form/form.h")).read())
-    return rects, (int(consts_size.group(1)), int(consts_size.group(2)))
+    size = re.search(r"kDesignClientSize\{(\d+), (\d+)\}", header)
+    return rects, (int(size.group(1)), int(size.group(2)))
 
 
 # ---- The calculation, as quelvan-calc gives it -----------------------------
