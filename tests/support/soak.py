@@ -745,8 +745,9 @@ def main():
         window.double_clicks = args.double_clicks
         soak = Soak(window, Calc(args.calc), seed, args.events, args.trace)
         soak.run()
-    except Failed as e:
-        print("FAIL soak %s, seed %d: %s" % (args.front_end, seed, e))
+    except Exception as e:  # a rule broken, or a read-back that broke off
+        print("FAIL soak %s, seed %d: %s" % (args.front_end, seed,
+                                              e if isinstance(e, Failed) else repr(e)))
         if soak is not None:
             print("-- the last events and read-backs before it:")
             for n, event, state in soak.history:
