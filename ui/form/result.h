@@ -7,6 +7,5 @@
 namespace quelvan::form {
 
 using quelvan::DuctLengthText;
-using quelvan::kErrorText;
 
 }  // namespace quelvan::form
