@@ -12,16 +12,17 @@
 //
 // The environment is per thread. Which arithmetic computes is chosen when
 // the program is built (QUELVAN_ARITHMETIC): the x87 unit, or the integer
-// arithmetic of calc/integer_extended.h with the control word and flags held as
-// thread state. calc/arith/ holds the two backends; both give the same results and
-// flags, bit for bit.
+// arithmetic of calc/integer_extended.h with the control word and flags
+// held as thread state. calc/arith/ holds the two backends; both give the
+// same results and flags, bit for bit.
 #pragma once
 
 #include <cstdint>
 
 #include "calc/control_word.h"
 #include "calc/extended.h"
-#include QUELVAN_ARITHMETIC_HEADER  // calc/arith/x87_backend.h or calc/arith/portable_backend.h
+// calc/arith/x87_backend.h or calc/arith/portable_backend.h
+#include QUELVAN_ARITHMETIC_HEADER
 
 namespace quelvan {
 

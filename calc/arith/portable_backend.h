@@ -42,7 +42,9 @@ inline Extended Mul(Extended a, Extended b) {
 inline Extended Div(Extended a, Extended b) {
   return integer_extended::Div(a, b, t_state.control, t_state.flags);
 }
-inline Extended Sqrt(Extended a) { return integer_extended::Sqrt(a, t_state.control, t_state.flags); }
+inline Extended Sqrt(Extended a) {
+  return integer_extended::Sqrt(a, t_state.control, t_state.flags);
+}
 inline Extended RoundToInteger(Extended a) {
   return integer_extended::RoundToInteger(a, t_state.control, t_state.flags);
 }

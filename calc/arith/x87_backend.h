@@ -1,6 +1,6 @@
-// The x87 backend: the arithmetic on the x87 unit (calc/x87_unit.h); each operation is one instruction on the
-// value loaded from its bits; the environment is the unit's own control and
-// status words.
+// The x87 backend: the arithmetic on the x87 unit (calc/x87_unit.h). Each
+// operation is one instruction on the value loaded from its bits; the
+// environment is the unit's own control and status words.
 #pragma once
 
 #include <cstdint>
