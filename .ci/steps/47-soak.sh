@@ -11,7 +11,7 @@ build=build/windows
 jobs=${QUELVAN_JOBS:-$(nproc)}
 seed=${QUELVAN_SOAK_SEED:-20261221}
 
-cmake --build "$native" --parallel "$jobs" --target quelvan quelvan-calc
+cmake --build "$native" --parallel "$jobs" --target quelvan quelvan-calc layout_positions
 sh tests/app/qt/soak.sh "$native/app/quelvan" "$native/cli/quelvan-calc" \
   --seed "$seed" --events "${QUELVAN_SOAK_EVENTS:-2000}"
 

@@ -15,10 +15,11 @@
 #include "calc/duct_fast.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "calc/portable.h"
+#include "calc/integer_extended.h"
 #include "calc/real6.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 #include "tests/support/exact.h"
+#include "tests/support/proof_full.h"
 #include "tests/support/x87_reference.h"
 
 namespace quelvan {
@@ -28,13 +29,7 @@ using test::Dyadic;
 using test::Ext;
 using test::Hex;
 
-// The full run: built with QUELVAN_PROOF_FULL=ON, or QUELVAN_PROOF_FULL=1 in
-// the environment.
-bool Full() {
-  const char* full = std::getenv("QUELVAN_PROOF_FULL");
-  return QUELVAN_PROOF_FULL || (full != nullptr && std::string(full) == "1");
-}
-const int kRandomPerOperation = Full() ? 1'000'000 : 40'000;
+const int kRandomPerOperation = test::ProofFull() ? 1'000'000 : 40'000;
 
 using namespace x87_reference;
 
@@ -192,7 +187,7 @@ Length OnTheUnit(std::uint64_t v, std::uint64_t s, std::uint64_t f, std::uint16_
     if (r.flags & (fp::kInvalid | fp::kZeroDivide | fp::kOverflow)) invalid = true;
     return r.value;
   };
-  const auto load = real6::FromWord;
+  const auto load = real6::ToExtended;
   try {
     const Extended a = op(Op::kMul, load(s), FromUnsigned(30000));
     const Extended b = op(Op::kMul, load(f), load(f));

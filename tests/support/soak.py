@@ -4,8 +4,9 @@ Usage (inside the X session, see .ci/steps/47-soak.sh):
   /usr/bin/python3 soak.py qt   --program quelvan     --calc quelvan-calc [options]
   /usr/bin/python3 soak.py wine --program quelvan.exe --probe probe.exe --wine-run wine-run.sh
                                 --calc quelvan-calc [options]
-Options: --seed N (replays a run; printed at the start), --events N, --source DIR
-(the source tree, for the layout table), --trace (every event and read-back),
+Options: --seed N (replays a run; printed at the start), --events N,
+--layout-positions PROGRAM (where the controls lie; by default from the build
+of --calc), --source DIR (the source tree), --trace (every event and read-back),
 --double-clicks (two clicks on one spot may come closer than DOUBLE_CLICK_S).
 
 One generator draws keys and clicks from the window's own vocabulary: digits,
@@ -64,30 +65,16 @@ CALCULATES_ON_ENTER = {"Edit1", "Edit2", "Edit3", "Edit4", "Panel1", "Button1"}
 
 
 # ---- The layout table ---------------------------------------------------
-def layout(source):
-    """Each control's client rectangle at design size, from ui/form/form.cpp
-    and the constants of ui/form/form.h; labels in Panel1 moved by it."""
+def layout(positions, source):
+    """Each control's client rectangle at the design metrics, as the program
+    layout_positions prints it from the layout table, and the design client
+    size from ui/form/form.h."""
+    rects = {}
+    for line in subprocess.run([positions], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        name, *values = line.split("\t")
+        rects[name] = [int(v) for v in values[:4]]
     header = open(os.path.join(source, "ui/form/form.h")).read()
-    consts = {}  # the integer constants, each a number or a sum of those before it
-    for name, expr in re.findall(r"inline constexpr int (k\w+) = ([^;]+);", header):
-        terms = [t.strip() for t in expr.split("+")]
-        if all(t.isdigit() or t in consts for t in terms):
-            consts[name] = sum(int(t) if t.isdigit() else consts[t] for t in terms)
-    text = open(os.path.join(source, "ui/form/form.cpp")).read()
-    table = text[text.index("kControls = {"):]
-    table = table[:table.index("};")]
-    starts = list(re.finditer(r'(?:(?:Edit|Label|Button)\(|\{)\w+, "(\w+)",', table))
-    rects, parents = {}, {}
-    for i, m in enumerate(starts):
-        entry = table[m.end():starts[i + 1].start() if i + 1 < len(starts) else len(table)]
-        values = re.search(r"\{(\w+), (\w+), (\w+), (\w+)\}", entry).groups()
-        rects[m.group(1)] = [int(v) if v.isdigit() else consts[v] for v in values]
-        parent = re.search(r"k[LR], (\w+)[,)]", entry)
-        if parent:
-            parents[m.group(1)] = parent.group(1)
-    for name, parent in parents.items():
-        rects[name][0] += rects[parent][0]
-        rects[name][1] += rects[parent][1]
     size = re.search(r"kDesignClientSize\{(\d+), (\d+)\}", header)
     return rects, (int(size.group(1)), int(size.group(2)))
 
@@ -730,6 +717,9 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--events", type=int, default=2000)
     parser.add_argument("--source", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--layout-positions",
+                        help="the program layout_positions (default: beside --calc's build,"
+                             " BUILD/tests/ui/form/layout_positions)")
     parser.add_argument("--trace", action="store_true")
     parser.add_argument("--double-clicks", action="store_true",
                         help="let two clicks on one spot come closer than %.1f s" % DOUBLE_CLICK_S)
@@ -737,7 +727,9 @@ def main():
     seed = args.seed if args.seed is not None else int(time.time() * 1000) % 1000000007
     print("soak %s: seed %d, %d events (replay: --seed %d --events %d)"
           % (args.front_end, seed, args.events, seed, args.events), flush=True)
-    rects, design_size = layout(args.source)
+    positions = args.layout_positions or os.path.join(
+        os.path.dirname(os.path.abspath(args.calc)), "..", "tests", "ui", "form", "layout_positions")
+    rects, design_size = layout(positions, args.source)
     window = None
     soak = None
     try:
