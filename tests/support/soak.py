@@ -21,12 +21,14 @@ One checker holds the window to these rules while the input runs and after:
   - the program never ends but by the final "Exit", and then with exit code 0;
   - at most one error box at a time, and none left when the input stops;
   - the result box only ever holds the text quelvan-calc gives for the three
-    boxes' texts read back at that moment, "Error", its previous text, or
-    nothing after CE; an error box carries the message quelvan-calc gives for
-    those texts; while a box stays up, the boxes' texts do not change;
+    boxes' texts read back at that moment (a length or "Error"), its previous
+    text, or nothing after CE; an error box carries the message quelvan-calc
+    gives for those texts; while a box stays up, the boxes' texts do not
+    change. "At that moment" is one of the last four read-backs: one may show
+    an event's effect a moment late;
   - an Enter that should calculate does (result or box), CE clears, and
     Enter, Space or Escape close the box;
-  - resident memory at the end within MEMORY_BOUND of the memory after the
+  - resident memory at the end within MEMORY_BOUND_KIB of the memory after the
     first hundred events;
   - idle within a second after the input stops: CPU time then grows by less
     than IDLE_SHARE of the time.
