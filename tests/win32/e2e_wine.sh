@@ -43,6 +43,13 @@ centre_of() {  # control -> "x y" on the screen
   value "$1.rect" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'
 }
 click() { set -- $(centre_of "$1"); xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# The topmost of the window manager's client windows that has an extent
+# (the application window maps as 1 x 1).
+top_window() {
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+    [ "$(xwininfo -id "$id" | awk '/Width:/ { print $2 }')" -gt 1 ] && echo "$id"
+  done | tail -n 1
+}
 # Waits up to 10 s until a message box is up (wait_box) or gone (wait_box
 # gone), or until the main window's texts show KEY = VALUE (wait_for).
 wait_box() {
@@ -152,6 +159,17 @@ boxv() { sed -n "s/^$1	//p" "$work/box" | head -n 1; }
   fail "abc: icon $(boxv icon), buttons $(boxv buttons)"
 [ "$(boxv main-enabled)" = 0 ] && ok "abc: main window disabled while the box is up" ||
   fail "abc: main window enabled under the box"
+# A click on the blocked main window, which the window manager raises: the
+# box must stay above it (the top of the X stacking order), still up.
+set -- $(value client-origin)
+xdotool mousemove $(($1 + 120)) $(($2 + 40)) click 1
+sleep 0.5
+top=$(top_window)
+if [ "$top" != "$(printf '0x%x' "$window")" ] && probe box >/dev/null; then
+  ok "abc: the box stays above the main window after a click on it"
+else
+  fail "abc: after a click on the main window the top X window is $top (the main window $(printf '0x%x' "$window"))"
+fi
 key Return  # OK
 wait_box gone || fail "abc: the box is still up"
 wait_for focus Edit1
