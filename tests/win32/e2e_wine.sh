@@ -6,10 +6,10 @@
 # click, "Error", the "abc" box and the focus after it, CE, the Tab order,
 # Escape, Down to the panel and Enter, minimise and restore, every close
 # path with exit code 0, a start-up failure with the fallback box and exit
-# code 1, and a screenshot of the client area.
-# Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png]
+# code 1, and screenshots of the client area and of the error box.
+# Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png [BOX_SHOT.png]]
 set -u
-wine_run=$1 quelvan=$2 probe=$3 failing=$4 shot=${5:-}
+wine_run=$1 quelvan=$2 probe=$3 failing=$4 shot=${5:-} box_shot=${6:-}
 . "$(dirname "$0")/../support/x11_session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelvan-e2e.XXXXXX")
 pid=""
@@ -157,6 +157,13 @@ boxv() { sed -n "s/^$1	//p" "$work/box" | head -n 1; }
   fail "abc: box text \"$(boxv text)\""
 [ "$(boxv icon)" = 1 ] && [ "$(boxv buttons)" = 1 ] && ok "abc: stop icon, one button ($(boxv button))" ||
   fail "abc: icon $(boxv icon), buttons $(boxv buttons)"
+# Readable: the box's face has a glyph for every character (no empty squares).
+readable() {  # what
+  [ "$(boxv missing-glyphs)" = 0 ] && ok "$1: the box's face ($(boxv face)) draws every character" ||
+    fail "$1: the box's face ($(boxv face)) lacks $(boxv missing-glyphs) of the text's characters"
+}
+readable abc
+probe shot-box "$(winepath_of "${box_shot:-$work/box.png}")" >/dev/null || fail "abc: no screenshot of the box"
 [ "$(boxv main-enabled)" = 0 ] && ok "abc: main window disabled while the box is up" ||
   fail "abc: main window enabled under the box"
 # A click on the blocked main window, which the window manager raises: the
@@ -279,6 +286,7 @@ case "$(boxv text)" in
   *) fail "start-up failure: box text \"$(boxv text)\"" ;;
 esac
 [ "$(boxv owner)" = "(none)" ] && ok "start-up failure: no owner" || fail "fallback box owned by $(boxv owner)"
+readable "start-up failure"
 key Return
 finish "start-up failure" 1
 
