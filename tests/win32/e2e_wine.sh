@@ -275,6 +275,37 @@ start && { probe taskbar-close; finish "the task-bar entry's Close" 0; }
 start && { probe end-session | grep -q '^query-end-session	1' && ok "end of session: may end" ||
              fail "end of session: the query was not answered yes"; finish "end of session" 0; }
 
+# --- A decimal mark outside ASCII: "·" (U+00B7, the byte 0xB7 of code page
+# 1252) in the regional settings, taken at the start. It is read and written
+# as the character it is, in the boxes and in the error box's text.
+international='HKCU\Control Panel\International'
+set_mark() { "$wine_run" reg add "$international" /v sDecimal /t REG_SZ /d "$1" /f >/dev/null 2>&1; }
+set_mark "·"
+start && {
+  type_text "30·0"; key Tab; type_text 50; key Tab; type_text 40; key Return
+  read_texts
+  expect "mark ·: 30·0 reads as 30" Edit4 "25·4163690552232"
+  key shift+Tab shift+Tab
+  type_text "30.0"
+  key Return
+  wait_box
+  [ "$(boxv text)" = "'30.0' は浮動小数点数ではありません." ] && ok "mark ·: 30.0 is no number" ||
+    fail "mark ·: 30.0 gives the box text \"$(boxv text)\""
+  key Return
+  wait_box gone
+  key shift+Tab Tab
+  type_text "3·0·0"
+  key Return
+  wait_box
+  [ "$(boxv text)" = "'3·0·0' は浮動小数点数ではありません." ] && ok "mark ·: the box names 3·0·0 as typed" ||
+    fail "mark ·: 3·0·0 gives the box text \"$(boxv text)\""
+  key Return
+  wait_box gone
+  click Button2
+  finish "mark ·" 0
+}
+set_mark "."
+
 # --- A start-up failure: the fallback box, exit code 1.
 "$wine_run" "$failing" >>"$work/quelvan.log" 2>&1 &
 pid=$!
