@@ -39,10 +39,10 @@ cmake --build "$build" --parallel "$jobs" --target windows-packages file_info ma
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=$build/package/quelvan-$version-setup.exe
 zip=$build/package/quelvan-$version-win64.zip
-probe=$build/tests/windows/file_info.exe
-make_shortcut=$build/tests/windows/make_shortcut.exe
-# Reads the running window program from outside (tests/win32/probe.cpp).
-ui_probe=$build/tests/win32/probe.exe
+probe=$build/tests/res/file_info.exe
+make_shortcut=$build/tests/res/make_shortcut.exe
+# Reads the running window program from outside (tests/app/win32/probe.cpp).
+ui_probe=$build/tests/app/win32/probe.exe
 [ -f "$setup" ] || fail "no $setup"
 [ -f "$zip" ] || fail "no $zip"
 file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 64-bit program: $(file "$setup")"
