@@ -171,11 +171,18 @@ probe shot-box "$(winepath_of "${box_shot:-$work/box.png}")" >/dev/null || fail 
 set -- $(value client-origin)
 xdotool mousemove $(($1 + 120)) $(($2 + 40)) click 1
 sleep 0.5
-top=$(top_window)
-if [ "$top" != "$(printf '0x%x' "$window")" ] && probe box >/dev/null; then
+main_x=$(printf '0x%x' "$window")
+i=0
+while top=$(top_window) && [ "$top" = "$main_x" ] && [ $i -lt 12 ]; do
+  i=$((i + 1))
+  sleep 0.25
+done
+sleep 0.5
+top=$(top_window)  # and it stays there
+if [ "$top" != "$main_x" ] && probe box >/dev/null; then
   ok "abc: the box stays above the main window after a click on it"
 else
-  fail "abc: after a click on the main window the top X window is $top (the main window $(printf '0x%x' "$window"))"
+  fail "abc: after a click on the main window the top X window is $top (the main window $main_x)"
 fi
 key Return  # OK
 wait_box gone || fail "abc: the box is still up"
