@@ -18,26 +18,22 @@ QIcon ApplicationIcon() { return ui::MainIcon(); }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setQuitOnLastWindowClosed(false);  // only the main window's close ends the loop
-  SetTitle(ProvisionalTitle(QFileInfo(applicationFilePath()).fileName()));
+  SetTitle(ProvisionalTitle(QFileInfo(applicationFilePath()).fileName().toStdString()));
   setWindowIcon(ApplicationIcon());
   // The system asks whether the session may end: yes, always. Doing nothing
   // here is that answer; the end itself arrives as the quit event.
   connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
-  settings_filter_ = platform::InstallSettingsChangeFilter(*this);
   key_order_filter_ = platform::InstallKeyOrderFilter(*this);
 }
 
 Application::~Application() { DestroyComponents(); }
 
-QString Application::ProvisionalTitle(const QString& program_file_name) {
-  QString title = program_file_name.section(u'.', 0, 0);
-  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-  return title;
+std::string Application::Title() const { return applicationDisplayName().toStdString(); }
+
+void Application::SetTitle(std::string_view title) {
+  setApplicationDisplayName(
+      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
-
-QString Application::Title() const { return applicationDisplayName(); }
-
-void Application::SetTitle(const QString& title) { setApplicationDisplayName(title); }
 
 void Application::Adopt(QObject* component) {
   components_.emplace_back(component);
@@ -90,7 +86,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 bool Application::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LocaleChange:
-      if (platform::kLocaleChangeIsSettingsChange) SettingsChanged();
+      SettingsChanged();  // the system's settings-change broadcast
       break;
     case QEvent::Quit:
       // The end of the session, or any other request to quit: the program

@@ -15,12 +15,15 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
-namespace quelvan::app {
+#include "app/frame.h"
 
-class Shutdown;
+class TForm1;
+
+namespace quelvan::app {
 
 // The application icon, also the main window's.
 QIcon ApplicationIcon();
@@ -36,17 +39,13 @@ class Application : public QApplication {
 
   static Application* Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-  // The program file's name without directory and extension, every
-  // character after the first in lower case: "QUELVAN.EXE" gives "Quelvan".
-  static QString ProvisionalTitle(const QString& program_file_name);
+  // The title, UTF-8: the application's display name.
+  std::string Title() const;
+  void SetTitle(std::string_view title);
 
-  QString Title() const;
-  void SetTitle(const QString& title);
-
-  // Creates a component owned by the application. `reference` is set to the
-  // new object before its construction runs; if construction fails it is
-  // reset and the error passes on. The first window so created becomes the
-  // main window.
+  // Creates a component owned by the application, under the protocol of
+  // ConstructReferenced. The first window so created becomes the main
+  // window.
   template <class Form>
   void CreateForm(Form*& reference);
 
@@ -80,7 +79,6 @@ class Application : public QApplication {
  private:
   void Adopt(QObject* component);
 
-  std::unique_ptr<QAbstractNativeEventFilter> settings_filter_;
   std::unique_ptr<QAbstractNativeEventFilter> key_order_filter_;
   std::vector<QPointer<QObject>> components_;
   QPointer<QWidget> main_form_;
@@ -88,18 +86,11 @@ class Application : public QApplication {
   bool running_ = false;
 };
 
+static_assert(StartupApplication<Application, TForm1>);
+
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  void* storage = ::operator new(sizeof(Form));
-  reference = static_cast<Form*>(storage);
-  try {
-    new (storage) Form(nullptr);
-  } catch (...) {
-    reference = nullptr;
-    ::operator delete(storage);
-    throw;
-  }
-  Adopt(reference);
+  Adopt(ConstructReferenced(reference, nullptr));
 }
 
 }  // namespace quelvan::app

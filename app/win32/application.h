@@ -9,46 +9,37 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
-#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/shutdown.h"
+#include "ui/win32/window.h"
 
 class TForm1;
 
 namespace quelvan::app {
 
-class Application {
+class Application : public ui::Window {
  public:
   // Loads the icon, registers the window class and creates the application
   // window with the provisional title. Throws EOutOfResources when Windows
   // refuses the class or the window.
   explicit Application(HINSTANCE instance);
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  ~Application() override;
 
   // The one application object, or null.
   static Application* Instance() { return instance_; }
 
-  // The program file's name without directory, cut before its first ".",
-  // every character after the first in lower case: "QUELVAN.EXE" gives
-  // "Quelvan".
-  static std::wstring ProvisionalTitle(const std::wstring& program_file_name);
-
-  HWND Handle() const { return handle_; }
   // The title is the application window's text, UTF-8.
   std::string Title() const;
-  void SetTitle(const std::string& title);
+  void SetTitle(std::string_view title);
 
-  // Creates the main window through the application: `reference` is set to
-  // the new object before its construction runs, and reset if construction
-  // fails (the error passes on). The first form so created is the main
-  // window.
+  // Creates a form owned by the application window, under the protocol of
+  // ConstructReferenced. The first TForm1 so created is the main window.
   template <class Form>
   void CreateForm(Form*& reference);
 
@@ -85,12 +76,9 @@ class Application {
 
  private:
   void Adopt(TForm1* form, std::function<void()> destroy);
-  LRESULT Procedure(UINT message, WPARAM w, LPARAM l);
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override;
 
   static Application* instance_;
-  HINSTANCE instance_handle_;
-  HWND handle_ = nullptr;
   HICON icon_ = nullptr;
   HICON small_icon_ = nullptr;
   TForm1* main_form_ = nullptr;
@@ -103,18 +91,11 @@ class Application {
   bool minimized_ = false;
 };
 
+static_assert(StartupApplication<Application, TForm1>);
+
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  void* storage = ::operator new(sizeof(Form));
-  reference = static_cast<Form*>(storage);
-  try {
-    new (storage) Form(handle_);
-  } catch (...) {
-    reference = nullptr;
-    ::operator delete(storage);
-    throw;
-  }
-  Form* form = reference;
+  Form* form = ConstructReferenced(reference, Handle());
   auto destroy = [form, &reference] {
     delete form;
     if (reference == form) reference = nullptr;

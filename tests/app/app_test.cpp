@@ -161,20 +161,6 @@ class AppTest : public QObject {
     }
   }
 
-  void ProvisionalTitleIsTheFileNameCapitalised_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "QUELVAN.EXE" << "Quelvan";
-    QTest::newRow("first character kept") << "quelvan" << "quelvan";
-    QTest::newRow("cut before the first dot") << "Quel.Van.exe" << "Quel";
-    QTest::newRow("one letter") << "Q.EXE" << "Q";
-  }
-  void ProvisionalTitleIsTheFileNameCapitalised() {
-    QFETCH(QString, file);
-    QFETCH(QString, title);
-    QCOMPARE(Application::ProvisionalTitle(file), title);
-  }
-
   // ---- What the report learns of an error ------------------------------
   void DescribeErrorTellsTheKinds() {
     const auto abort = DescribeError(std::make_exception_ptr(EAbort("quiet")));
@@ -318,9 +304,9 @@ class AppTest : public QObject {
   }
 
   void ErrorBoxCaptionIsTheTitleCutTo255Bytes() {
-    Application::Instance()->SetTitle(QString(100, u'あ'));  // 300 bytes
+    Application::Instance()->SetTitle(QString(100, u'あ').toStdString());  // 300 bytes
     QCOMPARE(ErrorBoxCaption(), QString(85, u'あ'));
-    Application::Instance()->SetTitle(kTitle);
+    Application::Instance()->SetTitle(kTitle.toStdString());
     QCOMPARE(ErrorBoxCaption(), kTitle);
   }
 
@@ -463,8 +449,8 @@ class AppTest : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   quelvan::app::Application app(argc, argv);
-  app.SetTitle(QStringLiteral("Quelvan"));
-  quelvan::ui::SetErrorReport(&quelvan::app::ReportError);
+  app.SetTitle("Quelvan");
+  quelvan::ui::Guard::SetReport(&quelvan::app::ReportError);
   quelvan::app::test::AppTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -403,10 +403,10 @@ class WindowTest : public QObject {
     QCOMPARE(Reports()[1].kind, QStringLiteral("foreign"));
     Reports().clear();
     // A report that throws itself does not let the error out either.
-    SetErrorReport([](QObject*, std::exception_ptr) { throw 1; });
+    Guard::SetReport([](QObject*, std::exception_ptr) { throw 1; });
     button.click();
     QCOMPARE(thrower.calls, 4);
-    SetErrorReport(&RecordReport);
+    Guard::SetReport(&RecordReport);
   }
 
  private:
