@@ -3,6 +3,7 @@
 // selection, the read-only result box and the handlers.
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "tests/win32/fixture.h"
 #include "ui/form/layout.h"
@@ -61,6 +62,26 @@ TEST_F(DesignWindow, GeometryAndWindowSettings) {
   EXPECT_EQ(GetParent(Form().Label5), Form().Panel1);
   EXPECT_EQ(GetParent(Form().Label11), Form().Panel1);
   EXPECT_NE(GetClassLongPtrW(Form().Handle(), GCLP_HICON), 0u);
+}
+
+// Each field holds the control of its name: the window the layout made for
+// that name, with that control's identifier and caption.
+TEST_F(DesignWindow, EachFieldIsTheControlOfItsName) {
+  const TForm1& f = Form();
+  const std::pair<const char*, HWND> fields[] = {
+      {"Edit1", f.Edit1},     {"Edit2", f.Edit2},     {"Edit3", f.Edit3},   {"Edit4", f.Edit4},
+      {"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3}, {"Label4", f.Label4},
+      {"Button1", f.Button1}, {"Button2", f.Button2}, {"Panel1", f.Panel1}, {"Label5", f.Label5},
+      {"Label6", f.Label6},   {"Label7", f.Label7},   {"Label8", f.Label8}, {"Label9", f.Label9},
+      {"Label10", f.Label10}, {"Button3", f.Button3}, {"Label11", f.Label11}};
+  for (const auto& [name, window] : fields) {
+    const auto id = form::FindControl(name);
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(window, f.Control(*id)) << name;
+    EXPECT_EQ(GetDlgCtrlID(window), TForm1::kFirstControlId + static_cast<int>(form::Index(*id)))
+        << name;
+    EXPECT_EQ(Text(window), form::Caption(*id)) << name;
+  }
 }
 
 TEST_F(DesignWindow, ControlsOfEachKind) {
