@@ -35,6 +35,14 @@ void InstallTopLevelFailureHandler();
 // An error that escaped the start-up: the fallback box.
 void ReportStartupFailure(std::exception_ptr error) noexcept;
 
+// The end of step 2: the application object just created, its destruction
+// registered as the toolkit's shutdown step.
+template <class App>
+App& DestroyedAtShutdown(App* application, Shutdown& shutdown) {
+  shutdown.Register([application] { delete application; });
+  return *application;
+}
+
 // Steps 1 to 7. `start_application(shutdown)` is step 2: it sets up the
 // library, creates the application object (its destruction registered with
 // `shutdown`) and returns it.

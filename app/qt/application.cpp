@@ -9,7 +9,6 @@
 #include "app/qt/error_report.h"
 #include "app/qt/platform_events.h"
 #include "app/shutdown.h"
-#include "numtext/decimal_mark.h"
 #include "ui/qt/icon.h"
 
 namespace quelvan::app {
@@ -36,7 +35,7 @@ void Application::SetTitle(std::string_view title) {
 }
 
 void Application::Adopt(QObject* component) {
-  components_.emplace_back(component);
+  Own([component = QPointer<QObject>(component)] { delete component.data(); });
   auto* window = qobject_cast<QWidget*>(component);
   if (window != nullptr && main_form_ == nullptr) {
     main_form_ = window;
@@ -44,34 +43,17 @@ void Application::Adopt(QObject* component) {
   }
 }
 
-int Application::Run(Shutdown& shutdown) {
-  running_ = true;
-  struct ClearRunning {
-    bool& running;
-    ~ClearRunning() { running = false; }
-  } clear{running_};
-  shutdown.Register([this] { DestroyComponents(); });
-  if (main_form_ == nullptr) return 0;
+void Application::ShowMainForm() {
   main_form_->show();
   main_form_->raise();
   main_form_->activateWindow();
-  return exec();
 }
 
 void Application::Terminate() { exit(0); }
 
-void Application::DestroyComponents() {
+void Application::HideWindows() {
   for (QWidget* window : topLevelWidgets())
     if (window->isVisible()) window->hide();
-  while (!components_.empty()) {
-    QPointer<QObject> component = components_.back();
-    components_.pop_back();
-    delete component.data();
-  }
-}
-
-void Application::SettingsChanged() {
-  if (refresh_formats_) RefreshDecimalMark();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,7 +1,6 @@
 #include "app/win32/application.h"
 
 #include "app/code_address.h"
-#include "numtext/decimal_mark.h"
 #include "ui/win32/guard.h"
 #include "ui/win32/text.h"
 #include "ui/win32/unit1.h"
@@ -10,7 +9,7 @@ namespace quelvan::app {
 
 Application* Application::instance_ = nullptr;
 
-Application::Application(HINSTANCE instance) : formats_reader_(&RefreshDecimalMark) {
+Application::Application(HINSTANCE instance) {
   icon_ = LoadIconW(instance, L"MAINICON");
   small_icon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),
@@ -50,23 +49,22 @@ std::string Application::Title() const { return ui::WindowText(Handle()); }
 void Application::SetTitle(std::string_view title) { ui::SetWindowText(Handle(), title); }
 
 void Application::Adopt(TForm1* form, std::function<void()> destroy) {
-  components_.push_back(std::move(destroy));
-  if (main_form_) return;
+  if (main_form_) {
+    Own(std::move(destroy));
+    return;
+  }
+  Own([this, destroy = std::move(destroy)] {
+    destroy();
+    main_form_ = nullptr;
+  });
   main_form_ = form;
   form->SetCloseRequestHandler([this] { Terminate(); });
   form->SetMinimizeHandler([this] { Minimize(); });
 }
 
-int Application::Run(Shutdown& shutdown) {
-  running_ = true;
-  struct ClearRunning {
-    bool& running;
-    ~ClearRunning() { running = false; }
-  } clear{running_};
-  shutdown_ = &shutdown;
-  shutdown.Register([this] { DestroyComponents(); });
-  if (!main_form_) return 0;
-  main_form_->Show();
+void Application::ShowMainForm() { main_form_->Show(); }
+
+int Application::Loop() {
   MSG message{};
   while (!terminated_) {
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -90,7 +88,7 @@ int Application::Run(Shutdown& shutdown) {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-void Application::DestroyComponents() {
+void Application::HideWindows() {
   if (const HWND handle = Handle()) {
     // Every window the application window owns leaves the screen first.
     EnumThreadWindows(
@@ -103,16 +101,6 @@ void Application::DestroyComponents() {
         },
         reinterpret_cast<LPARAM>(handle));
   }
-  while (!components_.empty()) {
-    std::function<void()> destroy = std::move(components_.back());
-    components_.pop_back();
-    destroy();
-  }
-  main_form_ = nullptr;
-}
-
-void Application::SettingsChanged() {
-  if (refresh_formats_ && formats_reader_) formats_reader_();
 }
 
 void Application::Minimize() {
@@ -164,7 +152,7 @@ LRESULT Application::Procedure(UINT message, WPARAM w, LPARAM l) {
     case WM_ENDSESSION:
       if (w) {
         // The session ends: the shutdown steps, then the end, exit code 0.
-        if (shutdown_) shutdown_->Run();
+        if (Shutdown* shutdown = RunningShutdown()) shutdown->Run();
         ExitProcess(0);
       }
       return 0;

@@ -33,9 +33,7 @@ void SetUpLibrary() {
 }
 
 Application& CreateApplication(HINSTANCE instance, Shutdown& shutdown) {
-  auto* application = new Application(instance);
-  shutdown.Register([application] { delete application; });
-  return *application;
+  return DestroyedAtShutdown(new Application(instance), shutdown);
 }
 
 void ReportStartupFailure(std::exception_ptr error) noexcept {
