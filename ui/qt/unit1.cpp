@@ -104,7 +104,6 @@ QPushButton* MakeButton(QWidget* parent, const QRect& rect, const QString& text)
   auto* button = new QPushButton(text, parent);
   button->setGeometry(rect);
   button->setAutoDefault(true);  // drawn with the default frame while it has the focus
-  button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
 
@@ -189,12 +188,14 @@ void TForm1::CreateControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // button shadow over highlight
         panel->setLineWidth(form::kPanelBevelWidth);
         panel->setMidLineWidth(0);
-        // No tab stop: reached by the arrow keys only.
-        panel->setFocusPolicy(control.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
         widget = panel;
         break;
       }
     }
+    // A tab stop takes the focus by Tab and by mouse; the panel, no tab
+    // stop, only from the arrow keys (the window's key rules).
+    if (control.kind != form::Kind::kLabel)
+      widget->setFocusPolicy(control.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
     if (control.background) SetTextColour(widget, QPalette::Base, ToQColor(*control.background));
     if (control.own_font) {
       QFont font = WindowFont(form::kDesignFontHeight);

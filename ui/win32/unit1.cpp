@@ -226,7 +226,7 @@ void TForm1::CreateControls() {
     const HWND parent = control.parent ? Control(*control.parent) : Handle();
     const form::Rect& rect = layout_[id];
     const wchar_t* window_class = L"STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD style = WS_CHILD | WS_VISIBLE | static_cast<DWORD>(control.tab_stop ? WS_TABSTOP : 0);
     DWORD ex_style = 0;
     switch (control.kind) {
       case Kind::kLabel:
@@ -235,13 +235,13 @@ void TForm1::CreateControls() {
         break;
       case Kind::kEdit:
         window_class = L"EDIT";
-        style |= WS_TABSTOP | ES_AUTOHSCROLL |
+        style |= ES_AUTOHSCROLL |
                  static_cast<DWORD>(control.read_only ? ES_READONLY : 0);
         ex_style = WS_EX_CLIENTEDGE;
         break;
       case Kind::kButton:
         window_class = L"BUTTON";
-        style |= WS_TABSTOP | BS_NOTIFY |
+        style |= BS_NOTIFY |
                  static_cast<DWORD>(id == form::ActiveButton(std::nullopt) ? BS_DEFPUSHBUTTON
                                                                            : BS_PUSHBUTTON);
         break;
