@@ -122,6 +122,7 @@ form::Key FormKey(int key) {
     case Qt::Key_Down: return form::Key::kDown;
     case Qt::Key_Return:
     case Qt::Key_Enter: return form::Key::kEnter;
+    case Qt::Key_Escape: return form::Key::kEscape;
     default: return form::Key::kOther;
   }
 }
@@ -335,6 +336,7 @@ void TForm1::Button3Click() {
 }
 
 // Escape would reject the dialog; no button of this window has that role.
+// (On a control the shared rules have already swallowed it.)
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cancel)) {
     event->accept();
