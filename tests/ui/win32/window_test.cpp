@@ -8,6 +8,7 @@
 #include "tests/ui/win32/fixture.h"
 #include "ui/form/layout.h"
 #include "ui/win32/font.h"
+#include "ui/win32/window.h"
 
 namespace quelvan::win32::test {
 namespace {
@@ -40,6 +41,54 @@ class DesignWindow : public WindowTest {
     Open(&design);
   }
 };
+
+// A window of the program's window base whose procedure throws on WM_APP.
+class ThrowingWindow : public ui::Window {
+ public:
+  ThrowingWindow() {
+    WNDCLASSEXW window_class{};
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"QuelvanThrowingWindow";
+    RegisterWindowClass(window_class);
+    CreateNativeWindow(0, window_class.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                       nullptr);
+  }
+  int destroy_messages = 0;
+
+ private:
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override {
+    if (message == WM_APP) throw EConvertError("thrown");
+    if (message == WM_DESTROY) ++destroy_messages;
+    return DefWindowProcW(Handle(), message, w, l);
+  }
+};
+
+// The one window procedure reports what a window's procedure throws, with
+// the window as sender, and answers 0; a window destroyed from outside lets
+// go of its object at its last message, and an object destroyed first takes
+// its window with it.
+TEST_F(WindowTest, OneProcedureGuardsEachWindowAndLetsGoAtItsLastMessage) {
+  ThrowingWindow window;
+  const HWND handle = window.Handle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(SendMessageW(handle, WM_APP, 0, 0), 0);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].sender, handle);
+  EXPECT_EQ(Reports()[0].kind, "EConvertError");
+  Reports().clear();
+  DestroyWindow(handle);
+  EXPECT_EQ(window.destroy_messages, 1);
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+
+  HWND second = nullptr;
+  {
+    ThrowingWindow gone_first;
+    second = gone_first.Handle();
+    EXPECT_TRUE(IsWindow(second));
+  }
+  EXPECT_FALSE(IsWindow(second));
+}
 
 // At the design metrics every control has the table's rectangle, and the
 // client area is 234 x 214 inside a fixed single border with minimise and
