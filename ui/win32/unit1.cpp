@@ -369,9 +369,9 @@ void TForm1::RestoreFocus() {
 }
 
 void TForm1::BringModalBoxToFront() const {
-  const HWND owner = GetWindow(handle_, GW_OWNER);
+  const HWND owner = GetWindow(Handle(), GW_OWNER);
   const HWND box = owner ? GetLastActivePopup(owner) : nullptr;
-  if (!box || box == handle_ || box == owner || !IsWindowEnabled(box)) return;
+  if (!box || box == Handle() || box == owner || !IsWindowEnabled(box)) return;
   SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(box);
 }
