@@ -4,6 +4,8 @@
 
 namespace quelvan {
 
+const bool kRaiseAddressRecorded = true;
+
 // Not inlined, so that the return address is the raise site.
 __attribute__((noinline)) Exception::Exception(std::string message)
     : message_(std::move(message)),
