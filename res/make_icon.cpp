@@ -4,13 +4,18 @@
 // centre) in the upper half and a framed grey port slot near the bottom,
 // light-grey side face. With --ico FILE it writes the same picture as a
 // Windows icon instead: the 32 x 32 image and a 16 x 16 one reduced from it,
-// both with 16 colours and a transparency mask.
+// both with 16 colours and a transparency mask. With --png SIZE FILE it
+// writes the 32 x 32 picture enlarged to SIZE x SIZE pixels (each pixel a
+// square block, SIZE a multiple of 32, the margin transparent otherwise) as
+// a PNG with an alpha channel: the web page's icons.
 //
 //   c++ -std=c++20 -o make_icon res/make_icon.cpp && ./make_icon > res/quelvan.xpm
 //   convert res/quelvan.xpm res/quelvan.png
 //   ./make_icon --ico quelvan.ico
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +203,71 @@ bool WriteIco(const char* path) {
   return std::fclose(file) == 0 && ok;
 }
 
+// CRC-32 of PNG chunks and Adler-32 of the zlib stream.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PngChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  PutBig32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBig32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// The picture at size x size, RGBA rows each led by filter byte 0, in a zlib
+// stream of stored (uncompressed) blocks; the web server compresses it.
+bool WritePng(int size, const char* path) {
+  if (size < kSize || size % kSize != 0) return false;
+  const int scale = size / kSize;
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < size; ++x) {
+      const char key = picture[y / scale][x / scale];
+      std::uint8_t rgba[4] = {0, 0, 0, 0};
+      for (const Colour& c : kColours)
+        if (c.key == key) rgba[0] = c.red, rgba[1] = c.green, rgba[2] = c.blue, rgba[3] = 255;
+      raw.insert(raw.end(), rgba, rgba + 4);
+    }
+  }
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    Put16(z, static_cast<unsigned>(n));
+    Put16(z, static_cast<unsigned>(~n & 0xFFFF));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) a = (a + byte) % 65521, b = (b + a) % 65521;
+  PutBig32(z, b << 16 | a);
+  std::vector<std::uint8_t> header;
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PngChunk(out, "IHDR", header);
+  PngChunk(out, "IDAT", z);
+  PngChunk(out, "IEND", {});
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return std::fclose(file) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +304,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
     if (WriteIco(argv[2])) return 0;
     std::perror(argv[2]);
+    return 1;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--png") == 0) {
+    if (WritePng(std::atoi(argv[2]), argv[3])) return 0;
+    std::perror(argv[3]);
     return 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--xpm16") == 0) {
