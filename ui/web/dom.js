@@ -314,6 +314,10 @@ mergeInto(LibraryManager.library, {
     }
     dialog.addEventListener("copy", onCopy);
     ok.addEventListener("click", function() { dialog.close(); });
+    // A click elsewhere, in the box or behind it, leaves the focus on OK.
+    dialog.addEventListener("mousedown", function(event) {
+      if (event.target !== ok) event.preventDefault();
+    });
     ok.addEventListener("keydown", function(event) {
       if (event.key == "Enter") {
         event.preventDefault();
