@@ -1,0 +1,246 @@
+#!/bin/sh
+# End to end under a real X server: the real quelvan under Xvfb with openbox,
+# driven by real key and mouse events (xdotool), read as a user reads it (Tab
+# to the result box, Ctrl+C, the clipboard via xclip). Checks the title and
+# icon, the worked example by Enter and by a click on "計算", "Error",
+# the error box for "abc", "CE", minimise and restore, every way out (Exit,
+# Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
+# code 0, no CPU use while idle, and the end without a display; and that
+# keys typed ahead of the error box reach it, and the window after it.
+#
+# Usage: e2e_x11.sh QUELVAN
+# QUELVAN_E2E_WRAP runs the program under a wrapper (e.g. valgrind);
+# QUELVAN_E2E_SLOW multiplies every wait (for such a wrapper).
+set -u
+quelvan=$1
+wrap=${QUELVAN_E2E_WRAP:-}
+slow=${QUELVAN_E2E_SLOW:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../support/x11_session.sh"
+
+failures=0
+pid=""
+clip_pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  x11_stop
+}
+trap cleanup EXIT INT TERM
+x11_start 1024x768 || exit 1
+log=$x11_session_dir/quelvan.log
+
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+ok() { echo "ok   $*"; }
+pause() { sleep "$(awk -v s="$1" -v f="$slow" 'BEGIN { print s * f }')"; }
+# within SECONDS COMMAND...: COMMAND succeeds before SECONDS (times the
+# slow factor) have passed, tried every 0.1 s. The window manager and the
+# program act in their own time; a fixed pause is too short on a busy
+# machine.
+within() {
+  w_end=$(($(date +%s%N) + $(awk -v s="$1" -v f="$slow" 'BEGIN { printf "%d", s * f * 1e9 }')))
+  shift
+  until "$@"; do
+    [ "$(date +%s%N)" -ge "$w_end" ] && return 1
+    sleep 0.1
+  done
+}
+key() { xdotool key --clearmodifiers --delay 40 "$@"; pause 0.15; }
+type_text() { xdotool type --delay 40 "$1"; pause 0.1; }
+
+# The program's top-level windows captioned "Quelvan", visible.
+windows() { xdotool search --onlyvisible --pid "$pid" --name '^Quelvan$' 2>/dev/null; }
+main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
+# The error box: the program's other window captioned "Quelvan".
+boxes() { windows | grep -vx "$main" | wc -l; }
+box_found() { box=$(windows | grep -vx "$main" | head -n 1); [ -n "$box" ]; }
+box_count_is() { [ "$(boxes)" -eq "$1" ]; }
+
+start() {
+  # shellcheck disable=SC2086
+  $wrap "$quelvan" >>"$log" 2>&1 &
+  pid=$!
+  main=$(x11_window "$pid" $((100 * slow))) || { fail "start: no window"; return 1; }
+  within 5 main_active || { fail "start: window not active"; return 1; }
+  pause 0.3
+}
+
+# wait_exit WHAT: the program ends within a few seconds with exit code 0.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_exit() {
+  if ! within 10 ended; then
+    fail "$1: still running"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    return
+  fi
+  wait "$pid"
+  code=$?
+  pid=""
+  if [ $code -eq 0 ]; then ok "$1: exit code 0"; else fail "$1: exit code $code"; fi
+}
+
+# The clipboard's text; a sentinel first, so that a copy of nothing shows.
+clip_reset() {
+  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  printf '<nothing copied>' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  clip_pid=$!
+  pause 0.2
+}
+clipboard() { pause 0.2; timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+# expect_clip WHAT WANTED: Ctrl+C copies WANTED (read again for up to 3 s,
+# as the copy may be late on a busy machine).
+clip_is() { got=$(clipboard); [ "$got" = "$1" ]; }
+expect_clip() {
+  clip_reset
+  key ctrl+c
+  if within 3 clip_is "$2"; then ok "$1"; else fail "$1: clipboard '$got', wanted '$2'"; fi
+}
+
+# Client-relative centres of the controls (the layout at 96 dpi).
+click_at() { xdotool mousemove --window "$main" "$1" "$2" click 1; pause 0.2; }
+click_calculate() { click_at 104 196; }
+click_exit() { click_at 200 196; }
+click_ce() { click_at 32 196; }
+click_edit1() { click_at 148 82; }
+click_edit2() { click_at 148 106; }
+
+result=25.4163690552232
+
+# ---- Title, icon, first focus, the worked example ------------------------
+start || exit 1
+name=$(xprop -id "$main" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
+[ "$name" = "Quelvan" ] && ok "title 'Quelvan', nothing appended" || fail "title '$name'"
+xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && ok "application icon" || fail "no icon"
+type_text 30; key Tab; type_text 50; key Tab; type_text 40; key Return
+key Tab
+expect_clip "worked example by Enter (focus started in Edit1)" "$result"
+
+# ---- CE, then the click on 計算 ----------------------------------------
+click_ce
+key Tab Tab Tab
+expect_clip "CE empties the result box" "<nothing copied>"
+key shift+Tab shift+Tab shift+Tab
+type_text 30; key Tab; type_text 50; key Tab; type_text 40
+click_calculate
+key shift+Tab
+expect_clip "worked example by a click on 計算" "$result"
+
+# ---- "Error" for an empty box ------------------------------------------
+click_edit2; key ctrl+a BackSpace; key Return
+key Tab Tab
+expect_clip "Error for an empty box" "Error"
+click_edit2; type_text 50; key Return
+
+# ---- "abc": the error box, and the earlier result kept -----------------
+click_edit1; key ctrl+a; type_text abc; key Return
+if ! within 5 box_found; then
+  fail "abc: no second window captioned Quelvan"
+else
+  ok "abc: a second top-level window captioned Quelvan"
+  clip_reset
+  key ctrl+c
+  box_text() { got=$(clipboard); case $got in *"'abc' は浮動小数点数ではありません."*) ;; *) return 1 ;; esac; }
+  within 3 box_text && ok "abc: the error box's text, copied by Ctrl+C" ||
+    fail "abc: error box copied '$got'"
+  key Return
+  within 5 box_count_is 0 && ok "abc: Enter closes the box" || fail "abc: box still open"
+  within 5 main_active && ok "abc: main window active again" || fail "abc: main window not active"
+  key Tab Tab Tab
+  expect_clip "abc: focus back in Edit1, Edit4 keeps the earlier result" "$result"
+fi
+
+# ---- Type-ahead: keys pressed while a box comes or goes reach it in order
+# Enter, Enter within a millisecond: the first shows the box, the second
+# closes it; a third reaches the window again and shows a new box, which a
+# fourth closes. Three leave that box open: no box at all would mean keys
+# held back, not taken.
+typeahead() {  # RUNS ENTERS WANTED-BOXES
+  lost=0 n=0
+  while [ $n -lt "$1" ]; do
+    n=$((n + 1))
+    # shellcheck disable=SC2046
+    xdotool key --delay 1 $(yes Return | head -n "$2")
+    # The keys are handled by then, the box count settled within 3 s more.
+    pause 0.6
+    within 3 box_count_is "$3" || lost=$((lost + 1))
+    while [ "$(boxes)" -gt 0 ]; do key Return; pause 0.3; done
+  done
+  if [ $lost -eq 0 ]; then ok "type-ahead: $2 quick Enters leave $3 box(es), $1 of $1"
+  else fail "type-ahead: $2 quick Enters, wrong box count $lost of $1 times"; fi
+}
+typeahead 10 2 0
+typeahead 5 3 1
+typeahead 5 4 0
+within 5 main_active && ok "type-ahead: main window active after" ||
+  fail "type-ahead: main window not active after"
+
+# ---- Minimise and restore ----------------------------------------------
+click_edit2
+xdotool windowminimize "$main"
+hidden() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+within 5 hidden && ok "minimised" ||
+  fail "not minimised: $(xprop -id "$main" WM_STATE _NET_WM_STATE | tr '\n' ' ')active $(xdotool getactivewindow 2>&1), main $main"
+xdotool windowactivate "$main" 2>/dev/null
+within 5 main_active || fail "restore: main window not active"
+pause 0.3
+key ctrl+a
+expect_clip "restore gives the focus back to Edit2" "50"
+
+# ---- Idle: no CPU time, no wake-ups ------------------------------------
+click_edit1; key ctrl+a; type_text 30
+click_calculate  # focus on a button: no caret blinks
+[ -z "$(windows | grep -vx "$main")" ] || fail "idle: unexpected box"
+pause 1
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
+t0=$(ticks); s0=$(switches)
+sleep 5
+t1=$(ticks); s1=$(switches)
+echo "idle 5 s, focus on a button: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
+[ $((t1 - t0)) -le 2 ] && ok "idle: no CPU use" || fail "idle: $((t1 - t0)) ticks in 5 s"
+click_edit1  # the caret blinks: the toolkit's only timer while idle
+pause 1
+t0=$(ticks); s0=$(switches)
+sleep 5
+t1=$(ticks); s1=$(switches)
+echo "idle 5 s, caret in Edit1: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
+
+# ---- Ways out ------------------------------------------------------------
+click_exit
+wait_exit "Exit"
+
+start && { key Tab Tab Tab Tab Tab; key Return; wait_exit "Enter on Exit"; }
+
+start && { key alt+F4; wait_exit "Alt+F4"; }
+
+# The window menu (openbox: Alt+Space), item "_Close".
+start && { key alt+space; pause 0.3; key c; wait_exit "the window menu's Close"; }
+
+if start; then
+  frame=$(xwininfo -id "$main" -tree | awk '/Parent window id/ { print $4 }')
+  # The close button: the right-most 12 x 12 button of the title bar.
+  pos=$(xwininfo -id "$frame" -tree | awk '/ 12x12\+/ { split($NF, a, "+"); print a[2], a[3] }' |
+    sort -n | tail -n 1)
+  set -- $pos
+  xdotool mousemove "$(($1 + 6))" "$(($2 + 6))" click 1
+  wait_exit "the close box"
+fi
+
+# ---- No display --------------------------------------------------------
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quelvan" >/dev/null 2>"$x11_session_dir/err"
+code=$?
+if [ $code -eq 1 ] && grep -q '^ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ$' "$x11_session_dir/err"; then
+  ok "no display: exit code 1, the fallback text on standard error"
+else
+  fail "no display: exit code $code"; cat "$x11_session_dir/err"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "--- program output"; cat "$log"
+  echo "e2e_x11: $failures failed"
+  exit 1
+fi
+echo "e2e_x11: all passed"
