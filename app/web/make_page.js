@@ -52,7 +52,8 @@ const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src
 write("index.html", fill(read("index.html"), {
   csp: csp,
   title: texts.title,
-  head: '<link rel="manifest" href="manifest.webmanifest">\n' +
+  head: '<link rel="preload" href="quelvan.wasm" as="fetch" type="application/wasm" crossorigin>\n' +
+        '<link rel="manifest" href="manifest.webmanifest">\n' +
         '<link rel="icon" href="icon-192.png" sizes="192x192">\n' +
         '<link rel="stylesheet" href="quelvan.css">',
   scripts: '<script src="page.js"></script>\n<script src="quelvan.js"></script>',

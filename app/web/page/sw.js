@@ -20,6 +20,5 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
   event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(event.request, {ignoreSearch: true}).then((hit) => hit || fetch(event.request))));
+    caches.match(event.request, {ignoreSearch: true, cacheName: CACHE}).then((hit) => hit || fetch(event.request)));
 });
