@@ -202,6 +202,18 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(rect[:2], [234, 214])
         self.assertLessEqual(abs(rect[2] - rect[3]), 4)
 
+    def test_narrow_viewport_scales_the_window_down(self):
+        p = self.page
+        p.d.set_window_size(200, 400)
+        try:
+            wait_until(lambda: p.js("return innerWidth") == 200, "the narrow viewport")
+            shape = p.js("var w = document.querySelector('.q-window').getBoundingClientRect();"
+                         "var e = document.getElementById('Edit1');"
+                         "return [w.width <= innerWidth, e.offsetLeft, e.offsetTop, e.offsetWidth];")
+            self.assertEqual(shape, [True, 112, 72, 73])  # scaled, never reflowed
+        finally:
+            p.d.set_window_size(800, 600)
+
     def test_worked_example_by_enter_and_by_click(self):
         p = self.page
         p.fill(*WORKED)
@@ -293,12 +305,14 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(p.text("Edit4"), WORKED_RESULT)
 
     def test_exit_ends_the_program(self):
-        for how in ("click", "Enter"):
+        for how in ("click", "Enter", "close box"):
             with self.subTest(how=how):
                 p = self.page
                 p.open(self.server.url + "index.html")
                 if how == "click":
                     p.click("Button2")
+                elif how == "close box":
+                    p.d.find_element(By.CSS_SELECTOR, ".q-title-close").click()
                 else:
                     p.focus("Button2")
                     p.keys("Enter")
