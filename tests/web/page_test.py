@@ -280,6 +280,19 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(p.wait_box()[1], "'<b>x</b>' は浮動小数点数ではありません.")
         self.assertEqual(p.js("return document.querySelectorAll('dialog b').length"), 0)
 
+    def test_ctrl_c_in_the_error_box_copies_caption_and_text(self):
+        p = self.page
+        p.d.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.server.url.rstrip("/"), "permissions": ["clipboardReadWrite"]})
+        p.fill("abc", "50", "40")
+        p.keys("Enter")
+        p.wait_box()
+        p.keys("Ctrl+c")
+        rule = "---------------------------\n"
+        self.assertEqual(
+            p.d.execute_async_script("navigator.clipboard.readText().then(arguments[0])"),
+            rule + TITLE + "\n" + rule + "'abc' は浮動小数点数ではありません.\n" + rule + "OK   \n" + rule)
+
     def test_ce_clears_every_box(self):
         p = self.page
         p.fill(*WORKED)
