@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,13 @@ class Application {
 
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  reference = nullptr;
+  void* storage = ::operator new(sizeof(Form));
+  reference = static_cast<Form*>(storage);
   try {
-    reference = new Form();
+    new (storage) Form();
   } catch (...) {
     reference = nullptr;
+    ::operator delete(storage);
     throw;
   }
   Form* form = reference;
