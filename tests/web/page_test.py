@@ -429,6 +429,12 @@ class OfflineTest(unittest.TestCase):
             "var done = arguments[0]; navigator.serviceWorker.ready.then(function() {"
             "  if (navigator.serviceWorker.controller) done(); else"
             "  navigator.serviceWorker.addEventListener('controllerchange', function() { done(); }); });")
+        # Installable as an app: "Quelvan", standalone, with the icons.
+        self.assertEqual(p.d.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+        manifest = p.d.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        self.assertIn('"display": "standalone"', manifest["data"])
+        self.assertIn('"name": "Quelvan"', manifest["data"])
         p.d.set_network_conditions(offline=True, latency=0, download_throughput=0, upload_throughput=0)
         try:
             p.open(self.server.url + "index.html")
