@@ -74,7 +74,7 @@ mergeInto(LibraryManager.library, {
     bar.append(icon, caption, close);
     var client = document.createElement("div");
     client.className = "q-client";
-    client.setAttribute("role", "application");
+    client.setAttribute("role", "group");
     client.setAttribute("aria-label", UTF8ToString(title));
     QuelvanDom.fontFamily = UTF8ToString(family);
     client.style.width = width + "px";
