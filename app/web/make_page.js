@@ -1,9 +1,9 @@
-// Writes the web page into its folder: index.html with quelvan.js,
-// quelvan.wasm, the style, the start script, the manifest, the icons and
-// the service worker; and quelvan.html, the same page in one file (the
-// module inside it, every script and style inline, the icon a data URL),
-// which works when opened from disk. Each page carries a
-// Content-Security-Policy that allows nothing from any other site.
+// Writes the web page into its folder: index.html (with the start script,
+// the module's script and the style inline) with quelvan.wasm, quelvan.js,
+// the manifest, the icons and the service worker; and quelvan.html, the
+// same page in one file (the module inside it, the icon a data URL), which
+// works when opened from disk. Each page carries a Content-Security-Policy
+// that allows nothing from any other site.
 //
 // node make_page.js --out DIR --page SRC --texts texts.json --version V
 //                   --module quelvan.js --single quelvan.js --icons 192.png 512.png
@@ -37,32 +37,41 @@ const texts = JSON.parse(fs.readFileSync(opt.texts, "utf8"));
 const pageScript = fill(read("page.js"), {texts: JSON.stringify(texts)});
 const style = read("quelvan.css");
 
-// The two-file page.
+// Both pages carry the start script, the module's script and the style
+// inline (a request fewer each before the window can show), allowed by
+// their hashes; quelvan.js stays beside index.html for node and for other
+// pages that load the module.
+const scriptTag = (text) => "<script>" + text.replace(/<\/script/gi, "<\\/script") + "</script>";
+const scriptHash = (text) => hash(text.replace(/<\/script/gi, "<\\/script"));
+function page(moduleScript, pageStyle, head, policy) {
+  return fill(read("index.html"), {
+    csp: "default-src 'none'; script-src " + scriptHash(pageScript) + " " + scriptHash(moduleScript) +
+         " 'wasm-unsafe-eval'; style-src " + hash(pageStyle) + "; " + policy +
+         "; base-uri 'none'; form-action 'none'",
+    title: texts.title,
+    head: head + "\n<style>" + pageStyle + "</style>",
+    scripts: scriptTag(pageScript) + "\n" + scriptTag(moduleScript),
+  });
+}
+
+// The page with its module beside it.
 const [icon192, icon512] = opt.icons;
 fs.copyFileSync(opt.module, path.join(opt.out, "quelvan.js"));
 fs.copyFileSync(opt.module.replace(/\.js$/, ".wasm"), path.join(opt.out, "quelvan.wasm"));
 fs.copyFileSync(icon192, path.join(opt.out, "icon-192.png"));
 fs.copyFileSync(icon512, path.join(opt.out, "icon-512.png"));
-write("quelvan.css", style);
-write("page.js", pageScript);
 write("manifest.webmanifest", fill(read("manifest.webmanifest"), {title: texts.title}));
-const csp = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
-            "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; " +
-            "base-uri 'none'; form-action 'none'";
-write("index.html", fill(read("index.html"), {
-  csp: csp,
-  title: texts.title,
-  head: '<link rel="preload" href="quelvan.wasm" as="fetch" type="application/wasm" crossorigin>\n' +
-        '<link rel="manifest" href="manifest.webmanifest">\n' +
-        '<link rel="icon" href="icon-192.png" sizes="192x192">\n' +
-        '<link rel="stylesheet" href="quelvan.css">',
-  scripts: '<script src="page.js"></script>\n<script src="quelvan.js"></script>',
-}));
+write("index.html", page(
+  fs.readFileSync(opt.module, "utf8"), style,
+  '<link rel="preload" href="quelvan.wasm" as="fetch" type="application/wasm" crossorigin>\n' +
+  '<link rel="manifest" href="manifest.webmanifest">\n' +
+  '<link rel="icon" href="icon-192.png" sizes="192x192">',
+  "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'"));
 
 // The service worker caches every file of the page; its cache is named
 // after their contents.
-const files = ["./", "index.html", "quelvan.js", "quelvan.wasm", "quelvan.css", "page.js",
-               "manifest.webmanifest", "icon-192.png", "icon-512.png"];
+const files = ["./", "index.html", "quelvan.wasm", "manifest.webmanifest", "icon-192.png",
+               "icon-512.png"];
 const digest = crypto.createHash("sha256");
 for (const file of files.slice(1)) digest.update(fs.readFileSync(path.join(opt.out, file)));
 write("sw.js", fill(read("sw.js"), {
@@ -70,20 +79,9 @@ write("sw.js", fill(read("sw.js"), {
   files: JSON.stringify(files),
 }));
 
-// The single file: no service worker and no manifest (a page from disk
-// can have neither); scripts and style allowed by their hashes.
+// The single file: the module inside its script, the icon a data URL; no
+// service worker and no manifest (a page from disk can have neither).
 const iconData = "data:image/png;base64," + fs.readFileSync(icon192).toString("base64");
-const singleStyle = style.replace("url(icon-192.png)", "url(" + iconData + ")");
-const moduleScript = fs.readFileSync(opt.single, "utf8");
-const scriptTag = (text) => "<script>" + text.replace(/<\/script/gi, "<\\/script") + "</script>";
-const inlinePage = pageScript;
-const singleCsp = "default-src 'none'; script-src " + hash(inlinePage) + " " +
-                  hash(moduleScript.replace(/<\/script/gi, "<\\/script")) + " 'wasm-unsafe-eval'; " +
-                  "style-src " + hash(singleStyle) + "; img-src data:; connect-src data:; " +
-                  "base-uri 'none'; form-action 'none'";
-write("quelvan.html", fill(read("index.html"), {
-  csp: singleCsp,
-  title: texts.title,
-  head: '<link rel="icon" href="' + iconData + '">\n<style>' + singleStyle + "</style>",
-  scripts: scriptTag(inlinePage) + "\n" + scriptTag(moduleScript),
-}));
+write("quelvan.html", page(
+  fs.readFileSync(opt.single, "utf8"), style.replace("url(icon-192.png)", "url(" + iconData + ")"),
+  '<link rel="icon" href="' + iconData + '">', "img-src data:; connect-src data:"));

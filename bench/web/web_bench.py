@@ -1,6 +1,7 @@
 """The web page's figures, printed, never asserted:
-  1. the transfer size of the page, its script, style and module, compressed
-     (gzip -9, as a static server sends them);
+  1. the transfer size of the page (its scripts and style inline), its
+     module and its title icon, compressed (gzip -9, as a static server
+     sends them);
   2. from navigation to a window that takes input (the focus in Edit1), in
      headless Chromium from 127.0.0.1, the median of 20 loads, beside the same
      figure for a bare page with three inputs and a button in the same face;
@@ -26,7 +27,7 @@ LOADS = 20
 
 print("== transfer size, gzip -9")
 total = 0
-for name in ("index.html", "page.js", "quelvan.css", "quelvan.js", "quelvan.wasm", "icon-192.png"):
+for name in ("index.html", "quelvan.wasm", "icon-192.png"):
     with open(os.path.join(web_dir, name), "rb") as f:
         data = f.read()
     size = len(gzip.compress(data, 9))
