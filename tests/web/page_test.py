@@ -373,28 +373,33 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(p.text("Edit4"), WORKED_RESULT)
 
     def test_batch_entry_in_the_page(self):
-        folder = os.environ.get("QUELVAN_NATIVE_BATCH_DIR")
-        if not folder:
-            self.skipTest("no native batch output given")
-        for name in ("lf", "crlf"):
-            with open(os.path.join(folder, name + ".txt"), "rb") as f:
-                data = f.read().decode("utf-8", "surrogateescape")
-            with open(os.path.join(folder, "native." + name), "rb") as f:
-                expected = f.read()
-            got = self.page.d.execute_async_script("""
-                var done = arguments[arguments.length - 1], text = arguments[0];
-                Quelvan({noInitialRun: true}).then(function(m) {
-                  var bytes = new TextEncoder().encode(text);
-                  var at = m._malloc(bytes.length + 1);
-                  m.HEAPU8.set(bytes, at);
-                  var out = m.UTF8ToString(m._quelvan_batch(at, bytes.length));
-                  m._free(at);
-                  done(out);
-                });""", data)
-            got = got.encode("utf-8")
-            if b"\n!" in b"\n" + got:
-                got += b"exit 2\n"
-            self.assertEqual(got, expected, name)
+        check_batch_in_the_page(self, ("lf", "crlf"))
+
+
+def check_batch_in_the_page(test, inputs):
+    """The module's batch entry point in the page, byte for byte against
+    quelvan-calc's output on the same input."""
+    folder = os.environ.get("QUELVAN_NATIVE_BATCH_DIR")
+    if not folder:
+        test.skipTest("no native batch output given")
+    for name in inputs:
+        with open(os.path.join(folder, name + ".txt"), "rb") as f:
+            data = f.read().decode("utf-8", "surrogateescape")
+        with open(os.path.join(folder, "native." + name), "rb") as f:
+            expected = f.read()
+        got = test.browser.driver.execute_async_script("""
+            var done = arguments[arguments.length - 1], text = arguments[0];
+            Quelvan({noInitialRun: true}).then(function(m) {
+              var bytes = new TextEncoder().encode(text);
+              var at = m._malloc(bytes.length + 1);
+              m.HEAPU8.set(bytes, at);
+              var out = m.UTF8ToString(m._quelvan_batch(at, bytes.length));
+              m._free(at);
+              done(out);
+            });""", data).encode("utf-8")
+        if b"\n!" in b"\n" + got:
+            got += b"exit 2\n"
+        test.assertEqual(got, expected, name)
 
 
 @shared_browser
@@ -418,6 +423,10 @@ class GermanTest(unittest.TestCase):
              "window.dispatchEvent(new Event('languagechange'));")
         p.keys("Enter")
         self.assertRegex(p.text("Edit4"), r"^-?\d+\.\d+$")
+
+    def test_batch_entry_in_the_page_with_commas(self):
+        Page(self.browser.driver).open(self.server.url + "index.html")
+        check_batch_in_the_page(self, ("comma",))
 
 
 @shared_browser
