@@ -134,6 +134,7 @@ mergeInto(LibraryManager.library, {
         // Read-only, yet with its caret: typing, pasting, cutting and
         // deleting are refused as they come.
         element.setAttribute("aria-readonly", "true");
+        element.inputMode = "none";  // no on-screen keyboard for it
         element.classList.add("q-read-only");
         element.addEventListener("beforeinput", function(event) { event.preventDefault(); });
         var kept = "";
