@@ -79,7 +79,9 @@ expect_line() {
 # settled there, as in the end-to-end test. A synthetic key can still be
 # lost between the X server, openbox and Wine (seen once in CI, never
 # here): a window still open 4 s after the key gets it again, at most
-# twice, and the step says so; one that outlives all three fails.
+# twice, each time on a line of its own that starts with RETRY; the step's
+# last line counts them. One that outlives all three fails.
+retries=0
 run_window() {
   $wine "$1" </dev/null >"$work/window.log" 2>&1 &
   pid=$!
@@ -105,7 +107,8 @@ run_window() {
       fail "$2: still running 4 s after each of three Alt+F4"
     fi
     if [ $presses -gt 0 ]; then
-      echo "-- $2: still running 4 s after Alt+F4 $presses; active X window $(xdotool getactivewindow 2>/dev/null), the program's $window;" \
+      retries=$((retries + 1))
+      echo "RETRY $2: still running 4 s after Alt+F4 $presses, Alt+F4 again; active X window $(xdotool getactivewindow 2>/dev/null), the program's $window;" \
         "$($wine "$ui_probe" texts | tr -d '\r' | grep -E '^(visible|enabled|focus)' | tr '\t\n' '= ')"
     fi
     xdotool key --clearmodifiers alt+F4
@@ -228,4 +231,4 @@ no_foreign_dlls "$portable"
 run_calc "$portable/quelvan-calc.exe" "unpacked quelvan-calc.exe"
 run_window "$portable/quelvan.exe" "unpacked quelvan.exe"
 $wineserver -w
-echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly"
+echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly; $retries retried Alt+F4"

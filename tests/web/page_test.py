@@ -126,6 +126,9 @@ class Page:
         """Presses each stroke: a key name with any of Shift+, Ctrl+, Alt+."""
         for stroke in strokes:
             *modifiers, key = stroke.split("+")
+            if key == "Backtab":  # what some toolkits report for Shift+Tab
+                key = "Tab"
+                modifiers = ["Shift"] + [m for m in modifiers if m != "Shift"]
             chain = ActionChains(self.d)
             held = [getattr(Keys, {"Ctrl": "CONTROL"}.get(m, m.upper())) for m in modifiers]
             for m in held:

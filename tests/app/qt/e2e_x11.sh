@@ -9,6 +9,8 @@
 # keys typed ahead of the error box reach it, and the window after it.
 #
 # Usage: e2e_x11.sh QUELVAN
+# Clicks land on the controls' centres from the layout table
+# (tests/support/layout_positions.sh).
 # QUELVAN_E2E_WRAP runs the program under a wrapper (e.g. valgrind);
 # QUELVAN_E2E_SLOW multiplies every wait (for such a wrapper).
 set -u
@@ -17,6 +19,8 @@ wrap=${QUELVAN_E2E_WRAP:-}
 slow=${QUELVAN_E2E_SLOW:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/x11_session.sh"
+. "$here/../../support/layout_positions.sh"
+layout_positions_for "$quelvan" || exit 1
 
 failures=0
 pid=""
@@ -99,13 +103,12 @@ expect_clip() {
   if within 3 clip_is "$2"; then ok "$1"; else fail "$1: clipboard '$got', wanted '$2'"; fi
 }
 
-# Client-relative centres of the controls (the layout at 96 dpi).
-click_at() { xdotool mousemove --window "$main" "$1" "$2" click 1; pause 0.2; }
-click_calculate() { click_at 104 196; }
-click_exit() { click_at 200 196; }
-click_ce() { click_at 32 196; }
-click_edit1() { click_at 148 82; }
-click_edit2() { click_at 148 106; }
+# click NAME: a click on the centre of control NAME (the layout at 96 dpi).
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(control_centre "$1") click 1
+  pause 0.2
+}
 
 result=25.4163690552232
 
@@ -119,23 +122,23 @@ key Tab
 expect_clip "worked example by Enter (focus started in Edit1)" "$result"
 
 # ---- CE, then the click on 計算 ----------------------------------------
-click_ce
+click Button3
 key Tab Tab Tab
 expect_clip "CE empties the result box" "<nothing copied>"
 key shift+Tab shift+Tab shift+Tab
 type_text 30; key Tab; type_text 50; key Tab; type_text 40
-click_calculate
+click Button1
 key shift+Tab
 expect_clip "worked example by a click on 計算" "$result"
 
 # ---- "Error" for an empty box ------------------------------------------
-click_edit2; key ctrl+a BackSpace; key Return
+click Edit2; key ctrl+a BackSpace; key Return
 key Tab Tab
 expect_clip "Error for an empty box" "Error"
-click_edit2; type_text 50; key Return
+click Edit2; type_text 50; key Return
 
 # ---- "abc": the error box, and the earlier result kept -----------------
-click_edit1; key ctrl+a; type_text abc; key Return
+click Edit1; key ctrl+a; type_text abc; key Return
 if ! within 5 box_found; then
   fail "abc: no second window captioned Quelvan"
 else
@@ -178,7 +181,7 @@ within 5 main_active && ok "type-ahead: main window active after" ||
   fail "type-ahead: main window not active after"
 
 # ---- Minimise and restore ----------------------------------------------
-click_edit2
+click Edit2
 xdotool windowminimize "$main"
 hidden() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 within 5 hidden && ok "minimised" ||
@@ -190,8 +193,8 @@ key ctrl+a
 expect_clip "restore gives the focus back to Edit2" "50"
 
 # ---- Idle: no CPU time, no wake-ups ------------------------------------
-click_edit1; key ctrl+a; type_text 30
-click_calculate  # focus on a button: no caret blinks
+click Edit1; key ctrl+a; type_text 30
+click Button1  # focus on a button: no caret blinks
 [ -z "$(windows | grep -vx "$main")" ] || fail "idle: unexpected box"
 pause 1
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -201,7 +204,7 @@ sleep 5
 t1=$(ticks); s1=$(switches)
 echo "idle 5 s, focus on a button: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
 [ $((t1 - t0)) -le 2 ] && ok "idle: no CPU use" || fail "idle: $((t1 - t0)) ticks in 5 s"
-click_edit1  # the caret blinks: the toolkit's only timer while idle
+click Edit1  # the caret blinks: the toolkit's only timer while idle
 pause 1
 t0=$(ticks); s0=$(switches)
 sleep 5
@@ -209,7 +212,7 @@ t1=$(ticks); s1=$(switches)
 echo "idle 5 s, caret in Edit1: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
 
 # ---- Ways out ------------------------------------------------------------
-click_exit
+click Button2
 wait_exit "Exit"
 
 start && { key Tab Tab Tab Tab Tab; key Return; wait_exit "Enter on Exit"; }
