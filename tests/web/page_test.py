@@ -37,7 +37,9 @@ EDITS = ("Edit1", "Edit2", "Edit3", "Edit4")
 def chromium_flags(user_data_dir, lang=None):
     flags = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--user-data-dir=" + user_data_dir, "--window-size=800,600"]
+             "--user-data-dir=" + user_data_dir, "--window-size=800,600",
+             # Containers often give /dev/shm only 64 MB.
+             "--disable-dev-shm-usage"]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
     if lang:
