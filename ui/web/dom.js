@@ -97,7 +97,13 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var input = event.target;
-      if ((code == 5 || code == 6) && input.tagName == "INPUT" && !event.altKey && !event.ctrlKey) {
+      if (code < 3 || input.tagName != "INPUT") return;
+      // Alt with an arrow key in a box does nothing (a browser would go
+      // back or forward in its history); Up and Down move the caret like
+      // Left and Right.
+      if (event.altKey) {
+        event.preventDefault();
+      } else if ((code == 5 || code == 6) && !event.ctrlKey) {
         event.preventDefault();
         QuelvanDom.moveCaret(input, code == 6, event.shiftKey);
       }
