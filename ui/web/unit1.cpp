@@ -32,19 +32,23 @@ int Colour(form::Rgb rgb) { return rgb.red << 16 | rgb.green << 8 | rgb.blue; }
 
 int KindCode(form::Kind kind) {
   switch (kind) {
-    case form::Kind::kLabel: return 0;
-    case form::Kind::kEdit: return 1;
-    case form::Kind::kButton: return 2;
-    case form::Kind::kPanel: return 3;
+    case form::Kind::kLabel:
+      return 0;
+    case form::Kind::kEdit:
+      return 1;
+    case form::Kind::kButton:
+      return 2;
+    case form::Kind::kPanel:
+      return 3;
   }
   return 0;
 }
 
 // The toolkit's key codes are the window's.
 static_assert(static_cast<int>(form::Key::kTab) == 0 && static_cast<int>(form::Key::kEnter) == 1 &&
-              static_cast<int>(form::Key::kEscape) == 2 && static_cast<int>(form::Key::kLeft) == 3 &&
-              static_cast<int>(form::Key::kRight) == 4 && static_cast<int>(form::Key::kUp) == 5 &&
-              static_cast<int>(form::Key::kDown) == 6);
+              static_cast<int>(form::Key::kEscape) == 2 &&
+              static_cast<int>(form::Key::kLeft) == 3 && static_cast<int>(form::Key::kRight) == 4 &&
+              static_cast<int>(form::Key::kUp) == 5 && static_cast<int>(form::Key::kDown) == 6);
 
 int DomIndex(ControlId id) { return static_cast<int>(form::Index(id)); }
 
@@ -61,16 +65,17 @@ TForm1::TForm1() {
     const std::string caption = form::Caption(id);
     const auto naming = control.kind == form::Kind::kEdit ? form::NamingLabel(id) : std::nullopt;
     quelvan_dom_create_control(
-        DomIndex(id), KindCode(control.kind), control.name, control.parent ? DomIndex(*control.parent) : -1,
-        control.rect.left, control.rect.top, control.rect.width, control.rect.height,
-        caption.c_str(), control.align == form::Align::kRight,
-        control.own_font && control.own_font->bold,
+        DomIndex(id), KindCode(control.kind), control.name,
+        control.parent ? DomIndex(*control.parent) : -1, control.rect.left, control.rect.top,
+        control.rect.width, control.rect.height, caption.c_str(),
+        control.align == form::Align::kRight, control.own_font && control.own_font->bold,
         control.own_font ? Colour(control.own_font->colour) : -1,
         control.background ? Colour(*control.background) : -1, control.tab_stop, control.read_only,
         naming ? DomIndex(*naming) : -1);
   }
   for (const form::Control& control : form::Controls())
-    if (const auto unit = form::UnitLabel(control.id)) quelvan_dom_describe(DomIndex(control.id), DomIndex(*unit));
+    if (const auto unit = form::UnitLabel(control.id))
+      quelvan_dom_describe(DomIndex(control.id), DomIndex(*unit));
   ScaleLayout();
   quelvan::ui::Guarded(std::nullopt, [this] { FormCreate(); });
 }
@@ -85,9 +90,9 @@ void TForm1::ScaleLayout() {
       [](int font_height) { return quelvan_dom_zero_height(font_height); },
       [](ControlId id, int font_height) {
         const auto& own = form::Describe(id).own_font;
-        return form::Size{quelvan_dom_text_width(form::Caption(id).c_str(), font_height,
-                                                 own && own->bold),
-                          quelvan_dom_zero_height(font_height)};
+        return form::Size{
+            quelvan_dom_text_width(form::Caption(id).c_str(), font_height, own && own->bold),
+            quelvan_dom_zero_height(font_height)};
       }};
   const form::Layout layout = form::ScaleLayout(form::kDesignPixelsPerInch, measures);
   if (!layout.scaled && !layout.window_font_changed) return;
@@ -130,8 +135,8 @@ void TForm1::Show() {
 }
 
 bool TForm1::KeyDown(ControlId control, int key, bool shift, bool ctrl, bool alt) {
-  const auto action =
-      form::DecideKey(static_cast<form::Key>(key), form::Modifiers{shift, ctrl, alt}, control, CanFocus);
+  const auto action = form::DecideKey(static_cast<form::Key>(key),
+                                      form::Modifiers{shift, ctrl, alt}, control, CanFocus);
   using Kind = form::KeyAction::Kind;
   switch (action.kind) {
     case Kind::kPass:
@@ -151,10 +156,17 @@ bool TForm1::KeyDown(ControlId control, int key, bool shift, bool ctrl, bool alt
 void TForm1::Click(ControlId control) {
   quelvan::ui::Guarded(control, [this, control] {
     switch (control) {
-      case ControlId::Button1: Button1Click(); break;
-      case ControlId::Button2: Button2Click(); break;
-      case ControlId::Button3: Button3Click(); break;
-      default: break;
+      case ControlId::Button1:
+        Button1Click();
+        break;
+      case ControlId::Button2:
+        Button2Click();
+        break;
+      case ControlId::Button3:
+        Button3Click();
+        break;
+      default:
+        break;
     }
   });
 }
@@ -178,7 +190,9 @@ std::optional<ControlId> TForm1::Focused() const {
   return static_cast<ControlId>(index);
 }
 
-void TForm1::Focus(ControlId control, bool select_all) { quelvan_dom_focus(DomIndex(control), select_all); }
+void TForm1::Focus(ControlId control, bool select_all) {
+  quelvan_dom_focus(DomIndex(control), select_all);
+}
 
 // The page's events, as the toolkit hands them to the window.
 extern "C" {
