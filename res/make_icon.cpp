@@ -217,7 +217,8 @@ void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void PngChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void PngChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
   PutBig32(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -325,7 +326,10 @@ bool WritePng(int size, const char* path) {
   PutBig32(header, static_cast<std::uint32_t>(size));
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, palette
   std::vector<std::uint8_t> palette = {0, 0, 0}, alpha = {0};
-  for (const Colour& c : kColours) palette.insert(palette.end(), {c.red, c.green, c.blue}), alpha.push_back(255);
+  for (const Colour& c : kColours) {
+    palette.insert(palette.end(), {c.red, c.green, c.blue});
+    alpha.push_back(255);
+  }
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PngChunk(out, "IHDR", header);
   PngChunk(out, "PLTE", palette);
