@@ -40,4 +40,10 @@ std::optional<char> SystemDecimalSeparator() noexcept {
   return static_cast<char>(separator);
 }
 
+// The separator is ASCII whenever it is one byte here.
+std::size_t SpellDecimalSeparator(char mark, char (&utf8)[kMaxSpelling]) noexcept {
+  utf8[0] = mark;
+  return 1;
+}
+
 }  // namespace quelvan::platform

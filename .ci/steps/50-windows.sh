@@ -77,6 +77,25 @@ sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
 )
 grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
 
+# A decimal mark outside ASCII in the regional settings: "·" (U+00B7, the
+# byte 0xB7 of code page 1252). quelvan-calc.exe reads and writes it as the
+# window does: the character itself, in UTF-8 on its streams.
+international='HKCU\Control Panel\International'
+$wine_run reg add "$international" /v sDecimal /t REG_SZ /d "·" /f >/dev/null 2>&1
+{
+  $wine_run "$build/cli/quelvan-calc.exe" "30·0" 50 40 || true
+  printf '30·0\t50\t40\n3·0·0\t50\t40\n30.0\t50\t40\n' | $wine_run "$build/cli/quelvan-calc.exe" || true
+} >"$work/mark.windows"
+$wine_run reg add "$international" /v sDecimal /t REG_SZ /d "." /f >/dev/null 2>&1
+printf '%s\n' "25·4163690552232" "25·4163690552232" \
+  "EConvertError	'3·0·0' は浮動小数点数ではありません" "EConvertError	'30.0' は浮動小数点数ではありません" >"$work/mark.expected"
+cmp "$work/mark.expected" "$work/mark.windows" || {
+  diff "$work/mark.expected" "$work/mark.windows" >&2
+  echo "quelvan-calc.exe with the mark · reads or writes otherwise" >&2
+  exit 1
+}
+echo "-- quelvan-calc.exe with the decimal mark ·: 30·0 reads as 30, results written with ·"
+
 # The other arithmetic (the default is portable): quelvan-calc.exe computing
 # on the x87 unit writes the same bytes.
 cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \
