@@ -54,8 +54,7 @@ Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
     CreatingToolkitScope creating;
     application = new Application(argc, argv);
   }
-  shutdown.Register([application] { delete application; });
-  return *application;
+  return DestroyedAtShutdown(application, shutdown);
 }
 
 void ReportStartupFailure(std::exception_ptr error) noexcept {

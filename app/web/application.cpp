@@ -27,16 +27,17 @@ Application::~Application() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void Application::SetTitle(const std::string& title) {
+void Application::SetTitle(std::string_view title) {
   title_ = title;
   EM_ASM({ document.title = UTF8ToString($0); }, title_.c_str());
 }
 
-void Application::Run(Shutdown& shutdown) {
+int Application::Run(Shutdown& shutdown) {
   running_ = true;
   shutdown_ = &shutdown;
   shutdown.Register([this] { DestroyComponents(); });
-  if (main_form_ != nullptr) ui::Guarded(std::nullopt, [this] { main_form_->Show(); });
+  if (main_form_ != nullptr) ui::Guard::Run(std::nullopt, [this] { main_form_->Show(); });
+  return 0;
 }
 
 void Application::Terminate() {

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <functional>
-#include <new>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/shutdown.h"
 
 class TForm1;
@@ -28,7 +29,7 @@ class Application {
 
   // The title is the document's title.
   const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& title);
+  void SetTitle(std::string_view title);
 
   // Creates the main window: `reference` is set before the window's
   // construction runs and reset if it fails (the error passes on).
@@ -39,9 +40,9 @@ class Application {
   bool Running() const { return running_; }
 
   // Starts the loop: registers the application's shutdown step with
-  // `shutdown` and shows the main window. The browser's event loop runs
-  // the program from here; Quit() ends it.
-  void Run(Shutdown& shutdown);
+  // `shutdown` and shows the main window; returns 0 at once, as the
+  // browser's event loop runs the program from here. Quit() ends it.
+  int Run(Shutdown& shutdown);
 
   // Posts the quit message; the loop takes it once the current event has
   // been handled.
@@ -68,16 +69,7 @@ class Application {
 
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  void* storage = ::operator new(sizeof(Form));
-  reference = static_cast<Form*>(storage);
-  try {
-    new (storage) Form();
-  } catch (...) {
-    reference = nullptr;
-    ::operator delete(storage);
-    throw;
-  }
-  Form* form = reference;
+  Form* form = ConstructReferenced(reference);
   components_.push_back([form, &reference] {
     delete form;
     if (reference == form) reference = nullptr;

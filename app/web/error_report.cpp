@@ -1,6 +1,7 @@
 #include "app/web/error_report.h"
 
 #include "app/error_text.h"
+#include "app/frame.h"
 #include "app/startup_order.h"
 #include "app/web/application.h"
 #include "ui/web/dom.h"
@@ -13,21 +14,18 @@ constexpr char kOkCaption[] = "OK";
 }  // namespace
 
 void ReportError(std::optional<form::ControlId>, std::exception_ptr error) {
-  const ReportedBox box = BoxForReport(error);
-  switch (box.kind) {
-    case ReportedBox::Kind::kNone:
-      return;
-    case ReportedBox::Kind::kErrorBox: {
-      const Application* application = Application::Instance();
-      const std::string caption(
-          TruncateUtf8(application ? application->Title() : std::string(kTitle), kCaptionRoom));
-      quelvan_dom_show_box(caption.c_str(), box.text.c_str(), kOkCaption);
-      return;
-    }
-    case ReportedBox::Kind::kFallbackBox:
-      quelvan_dom_show_box(kFallbackCaption, box.text.c_str(), kOkCaption);
-      return;
-  }
+  ReportErrorBy(
+      {{},
+       [](const std::string& text) {
+         const Application* application = Application::Instance();
+         const std::string caption(TruncateUtf8(
+             application ? application->Title() : std::string(kTitle), kCaptionRoom));
+         quelvan_dom_show_box(caption.c_str(), text.c_str(), kOkCaption);
+       },
+       [](const std::string& text) {
+         quelvan_dom_show_box(kFallbackCaption, text.c_str(), kOkCaption);
+       }},
+      error);
 }
 
 void ShowFallbackText(const std::string& text) {

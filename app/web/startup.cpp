@@ -28,7 +28,7 @@ void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
 
 void SetUpLibrary() {
   ResetFloatingPoint();
-  ui::SetErrorReport(&ReportError);
+  ui::Guard::SetReport(&ReportError);
   RefreshDecimalMark();
 }
 

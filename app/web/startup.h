@@ -4,6 +4,7 @@
 // shutdown steps run when the quit message is taken (Application::Quit).
 #pragma once
 
+#include "app/frame.h"
 #include "app/shutdown.h"
 #include "app/startup_order.h"
 #include "app/web/application.h"
@@ -25,6 +26,8 @@ Shutdown& PageShutdown();
 // then on the page in place of the window).
 template <class Form>
 int StartProgram(Form*& main_form) {
+  static_assert(StartupApplication<Application, Form>,
+                "the application object offers what the start-up order needs (app/frame.h)");
   InstallTopLevelFailureHandler();
   Shutdown& shutdown = PageShutdown();
   try {

@@ -77,7 +77,7 @@ TForm1::TForm1() {
     if (const auto unit = form::UnitLabel(control.id))
       quelvan_dom_describe(DomIndex(control.id), DomIndex(*unit));
   ScaleLayout();
-  quelvan::ui::Guarded(std::nullopt, [this] { FormCreate(); });
+  quelvan::ui::Guard::Run(std::nullopt, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() { quelvan_dom_destroy_window(); }
@@ -154,7 +154,7 @@ bool TForm1::KeyDown(ControlId control, int key, bool shift, bool ctrl, bool alt
 }
 
 void TForm1::Click(ControlId control) {
-  quelvan::ui::Guarded(control, [this, control] {
+  quelvan::ui::Guard::Run(control, [this, control] {
     switch (control) {
       case ControlId::Button1:
         Button1Click();
@@ -200,7 +200,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int quelvan_key(int control, int key, bool shift, bool ctrl, bool alt) {
   if (Form1 == nullptr) return 0;
   bool handled = false;
-  quelvan::ui::Guarded(static_cast<ControlId>(control), [&] {
+  quelvan::ui::Guard::Run(static_cast<ControlId>(control), [&] {
     handled = Form1->KeyDown(static_cast<ControlId>(control), key, shift, ctrl, alt);
   });
   return handled ? 1 : 0;
