@@ -50,11 +50,13 @@ std::string ProvisionalTitle(std::string_view program_file_name) {
     const std::string_view sequence = name.substr(i, length);
     // A byte that is neither ASCII nor part of a sequence stands for no
     // character. Only characters below U+10000 have a case here.
-    const auto lead = static_cast<unsigned char>(sequence[0]);
+    const auto byte = [&sequence](std::size_t k) -> char32_t {
+      return static_cast<unsigned char>(sequence[k]);
+    };
+    const char32_t lead = byte(0);
     char32_t c = length == 1 && lead < 0x80 ? lead : 0;
-    if (length == 2) c = ((sequence[0] & 0x1Fu) << 6) | (sequence[1] & 0x3Fu);
-    if (length == 3)
-      c = ((sequence[0] & 0x0Fu) << 12) | ((sequence[1] & 0x3Fu) << 6) | (sequence[2] & 0x3Fu);
+    if (length == 2) c = ((lead & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+    if (length == 3) c = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
     const char32_t lower = i == 0 || length == 4 ? c : LowerCase(c);
     if (length < 4 && lower != c)
       AppendUtf8(title, lower);
