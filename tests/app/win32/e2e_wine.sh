@@ -212,6 +212,13 @@ click Button3
 read_texts
 for control in Edit1 Edit2 Edit3 Edit4; do expect "CE clears" "$control" ""; done
 expect "CE" focus Edit1
+# A double click on CE with a 6 typed between its clicks: two clicks, the 6
+# cleared by the second.
+set -- $(centre_of Button3)
+xdotool mousemove "$1" "$2" click 1 sleep 0.1 type 6 sleep 0.1 click 1
+sleep 0.4
+read_texts
+expect "double click on CE" Edit1 ""
 
 # "Error": an empty area.
 type_text 30; key Tab Tab; type_text 40; key Return
@@ -270,6 +277,7 @@ finish "Exit" 0
 # --- Every other way out, each in a run of its own.
 start && { key shift+Tab shift+Tab; read_texts; expect "Shift+Tab twice" focus Button2; key Return; finish "Enter on Exit" 0; }
 start && { key alt+F4; finish "Alt+F4" 0; }
+start && { set -- $(centre_of Button2); xdotool mousemove "$1" "$2" click --repeat 2 --delay 100 1; finish "a double click on Exit" 0; }
 start && {
   # The close box, drawn by Wine at the right of the caption.
   set -- $(value outer) $(value caption-button | tr 'x' ' ')

@@ -3,6 +3,7 @@
 // selection, the read-only result box and the handlers.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -353,6 +354,36 @@ TEST_F(WindowTest, SpaceOnAButtonClicksIt) {
   Pump();
   Press(VK_SPACE);
   EXPECT_EQ(Text(Form().Edit4), "Error");  // Edit2 empty
+}
+
+// A double click on a push button is two clicks, each taken once: the
+// second press comes as a double-click message (the buttons' class asks for
+// them) and still clicks.
+TEST_F(WindowTest, DoubleClickOnAButtonIsTwoClicks) {
+  const auto double_click = [](HWND button, const std::function<void()>& between) {
+    const LPARAM at = MAKELPARAM(10, 8);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(button, WM_LBUTTONUP, 0, at);
+    Pump();
+    between();
+    PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(button, WM_LBUTTONUP, 0, at);
+    Pump();
+  };
+  // CE, 6 typed, CE again: empty.
+  double_click(Form().Button3, [] { Type(L"6"); });
+  EXPECT_EQ(Text(Form().Edit1), "");
+  EXPECT_EQ(FocusName(), "Edit1");
+  // 計算 on a text that is no number: one report per click.
+  SetWindowTextW(Form().Edit1, L"abc");
+  SetWindowTextW(Form().Edit2, L"50");
+  SetWindowTextW(Form().Edit3, L"40");
+  double_click(Form().Button1, [] {});
+  EXPECT_EQ(Reports().size(), 2u);
+  Reports().clear();
+  // Exit: the close request.
+  double_click(Form().Button2, [] {});
+  EXPECT_TRUE(QuitPosted());
 }
 
 // Keyboard entry selects the whole text; a click places the caret.
