@@ -51,6 +51,32 @@ bool IsMouseButtonDown(UINT message) {
          message == WM_NCXBUTTONDOWN;
 }
 
+// The push buttons' procedure in front of the class's: the second press of
+// a double click goes on as a press, so that it pushes the button and its
+// release clicks it (BN_CLICKED), as every other press does. The class asks
+// for double clicks, and with BS_NOTIFY, kept for the focus notifications,
+// the class's procedure would send BN_DOUBLECLICKED for it instead of a
+// click.
+constexpr wchar_t kButtonProcedure[] = L"Quelvan.ButtonProcedure";
+
+LRESULT CALLBACK PushButtonProcedure(HWND button, UINT message, WPARAM w, LPARAM l) {
+  const auto procedure = reinterpret_cast<WNDPROC>(GetPropW(button, kButtonProcedure));
+  if (!procedure) return DefWindowProcW(button, message, w, l);
+  if (message == WM_LBUTTONDBLCLK) {
+    message = WM_LBUTTONDOWN;
+  } else if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    RemovePropW(button, kButtonProcedure);
+  }
+  return CallWindowProcW(procedure, button, message, w, l);
+}
+
+void TakeDoubleClicksAsClicks(HWND button) {
+  const auto procedure = GetWindowLongPtrW(button, GWLP_WNDPROC);
+  if (!SetPropW(button, kButtonProcedure, reinterpret_cast<HANDLE>(procedure))) return;
+  SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PushButtonProcedure));
+}
+
 // A push button's style word with its type (default or ordinary) replaced;
 // BM_SETSTYLE sets the whole low word.
 WPARAM ButtonStyle(HWND button, bool is_default) {
@@ -280,6 +306,7 @@ void TForm1::CreateControls() {
       quelvan::ui::SetAccessibleDescription(
           window, quelvan::ui::Widen(form::Caption(*form::UnitLabel(id))));
     }
+    if (control.kind == Kind::kButton) TakeDoubleClicksAsClicks(window);
   }
   for (const auto& [id, field] : kFields) this->*field = Control(id);
 }
