@@ -215,7 +215,7 @@ expect "CE" focus Edit1
 # A double click on CE with a 6 typed between its clicks: two clicks, the 6
 # cleared by the second.
 set -- $(centre_of Button3)
-xdotool mousemove "$1" "$2" click 1 sleep 0.1 type 6 sleep 0.1 click 1
+xdotool mousemove "$1" "$2" click 1; sleep 0.1; xdotool type 6; sleep 0.1; xdotool click 1
 sleep 0.4
 read_texts
 expect "double click on CE" Edit1 ""
