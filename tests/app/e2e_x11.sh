@@ -177,6 +177,73 @@ typeahead 5 4 0
 within 5 main_active && ok "type-ahead: main window active after" ||
   fail "type-ahead: main window not active after"
 
+# ---- Long bursts: nothing dropped, however long, and clicks in line ------
+# The program takes every key and click in the order sent, however far
+# behind it falls; it is done once it has used no CPU for a second.
+idle() {
+  i_end=$(($(date +%s) + $1 * slow))
+  i_last=-1
+  while :; do
+    i_now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    [ "$i_now" = "$i_last" ] && return 0
+    [ "$(date +%s)" -ge "$i_end" ] && return 1
+    i_last=$i_now
+    sleep 1
+  done
+}
+# The text of the box that has the focus (Ctrl+A, Ctrl+C; empty if none).
+focused_text() {
+  clip_reset
+  key ctrl+a ctrl+c
+  got=$(clipboard)
+  [ "$got" = "<nothing copied>" ] && got=""
+  printf '%s' "$got"
+}
+# "abc", 50, 40 in the boxes, the caret at the end of "abc".
+burst_start() {
+  click_ce; type_text abc; key Tab; type_text 50; key Tab; type_text 40
+  key shift+Tab shift+Tab End
+}
+burst_x() {  # RUN TRIPLES: TRIPLES x "Return Return x" (box, closed, x)
+  burst_start
+  # shellcheck disable=SC2046
+  xdotool key --delay 1 $(for i in $(seq "$2"); do printf 'Return Return x '; done)
+  idle 120 || fail "burst $1: still busy after 120 s"
+  left=$(boxes)
+  while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+  text=$(focused_text)
+  xs=$(printf '%s' "$text" | tr -cd x | wc -c)
+  echo "burst $1: sent $((3 * $2)) keys (Return Return x, $2 times): $xs of $2 x arrived, $left box(es) left"
+  if [ "$text" = "abc$(printf "%$2s" | tr ' ' x)" ] && [ "$left" -eq 0 ]; then
+    ok "burst $1: every key of $((3 * $2)) arrived, in order, no box left"
+  else
+    fail "burst $1: Edit1 '$text', $left box(es) left"
+  fi
+}
+for run in 1 2 3; do burst_x "$run" 100; done
+burst_start
+# shellcheck disable=SC2046
+xdotool key --delay 1 $(yes Return | head -n 2000)
+idle 300 || fail "2,000 Enters: still busy after 300 s"
+left=$(boxes)
+echo "2,000 Enters: $left box(es) left"
+[ "$left" -eq 0 ] && ok "2,000 Enters leave no box" || fail "2,000 Enters leave $left box(es)"
+while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+# A click right behind two Enters waits for them: the box opens and
+# closes, then CE empties every box.
+for run in 1 2 3; do
+  click_ce; type_text 30; key Tab; type_text 50; key Tab; type_text 40; key Return
+  key shift+Tab shift+Tab; type_text abc
+  xdotool key --delay 1 Return Return mousemove --window "$main" 32 196 click 1
+  idle 30 || fail "click behind keys $run: still busy"
+  left=$(boxes)
+  while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+  e1=$(focused_text); key Tab Tab Tab; e4=$(focused_text); key shift+Tab shift+Tab shift+Tab
+  echo "click behind keys $run: sent Return Return click(CE): Edit1 '$e1', Edit4 '$e4', $left box(es) left"
+  if [ -z "$e1$e4" ] && [ "$left" -eq 0 ]; then ok "click behind keys $run: box, closed, then CE"
+  else fail "click behind keys $run: the click did not take its turn"; fi
+done
+
 # ---- Minimise and restore ----------------------------------------------
 click_edit2
 xdotool windowminimize "$main"
