@@ -244,6 +244,12 @@ for run in 1 2 3; do
   else fail "click behind keys $run: the click did not take its turn"; fi
 done
 
+# ---- Alt+character is a system key: no control has an accelerator, and
+# nothing reaches the box with the focus (here the empty Edit1).
+key alt+3 alt+0 alt+e
+got=$(focused_text)
+[ -z "$got" ] && ok "Alt+3 Alt+0 Alt+E type nothing" || fail "Alt+characters typed '$got'"
+
 # ---- Minimise and restore ----------------------------------------------
 click_edit2
 xdotool windowminimize "$main"
