@@ -41,4 +41,14 @@ std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application& a
 // gap, or when `owner` is not shown.
 void HandFocusBack(QWidget* owner);
 
+// The window manager's functions for the error box and the window it
+// blocks, as the platform's own message box has them: the box offers only
+// close; the blocked window offers no move and no minimise until it is
+// released, when it offers again what it offered before. Where the window
+// system has no such hints (the box's owner is disabled by the platform),
+// nothing is done.
+void OfferOnlyClose(QWidget* box);
+void BlockMoveAndMinimise(QWidget* window);
+void ReleaseMoveAndMinimise(QWidget* window);
+
 }  // namespace quelvan::app::platform

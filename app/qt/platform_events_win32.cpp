@@ -45,4 +45,10 @@ std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application&) 
 // The focus goes back to the owner as the box is destroyed.
 void HandFocusBack(QWidget*) {}
 
+// The box's own style offers close alone, and a disabled window's title
+// bar does nothing.
+void OfferOnlyClose(QWidget*) {}
+void BlockMoveAndMinimise(QWidget*) {}
+void ReleaseMoveAndMinimise(QWidget*) {}
+
 }  // namespace quelvan::app::platform

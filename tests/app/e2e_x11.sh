@@ -249,6 +249,86 @@ done
 key alt+3 alt+0 alt+e
 got=$(focused_text)
 [ -z "$got" ] && ok "Alt+3 Alt+0 Alt+E type nothing" || fail "Alt+characters typed '$got'"
+type_text 30; key Tab; type_text 50; key Tab; type_text 40  # the boxes as before
+
+# ---- What the window manager may do -------------------------------------
+# A fixed single-border window offers move, minimise and close, never full
+# screen; while the error box is up the main window offers no move or
+# minimise, and the box (a modal transient of the main window) only close.
+# Openbox decides the listed actions itself (_NET_WM_ALLOWED_ACTIONS: its
+# own rules keep minimise and full screen on every normal window and
+# dialog), so each rule is checked by the hints the program sets and by the
+# request itself.
+wm_request() { /usr/bin/python3 "$here/../support/x11_request.py" "$@"; }
+prop() { xprop -id "$1" "$2" 2>/dev/null | sed 's/^[^=]*= *//'; }
+# The functions word of _MOTIF_WM_HINTS, as a number (0: none set).
+functions() { set -- $(prop "$1" _MOTIF_WM_HINTS | tr -d ,); echo $(($1 & 1 ? $2 : 0)); }
+place() { xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'; }
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Normal; }
+not_fullscreen() { ! prop "$main" _NET_WM_STATE | grep -q FULLSCREEN; }
+# Drags the main window's title bar by 60, 40 pixels.
+drag_title() {
+  set -- $(prop "$main" _NET_FRAME_EXTENTS | tr -d ,)
+  d_top=$3
+  set -- $(place | tr , ' ')
+  xdotool mousemove $(($1 + 117)) $(($2 - d_top / 2)) sleep 0.1 mousedown 1 sleep 0.1 \
+    mousemove $(($1 + 150)) $(($2 + 10)) sleep 0.1 mousemove $(($1 + 177)) $(($2 + 40 - d_top / 2)) \
+    sleep 0.1 mouseup 1
+  pause 0.5
+}
+mwm_move=4 mwm_minimize=8 mwm_close=32
+at=$(place)
+wm_request fullscreen "$main"
+pause 1
+if within 2 not_fullscreen && [ "$(place)" = "$at" ] && [ "$(prop "$main" _NET_FRAME_EXTENTS)" != "0, 0, 0, 0" ]; then
+  ok "full screen refused: frame and place kept"
+else
+  fail "full screen: state '$(prop "$main" _NET_WM_STATE)', at $(place) (was $at), frame $(prop "$main" _NET_FRAME_EXTENTS)"
+fi
+echo "main window actions: $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
+within 5 main_active || fail "full screen: main window not active after"
+click_edit1; key ctrl+a; type_text abc; key Return
+if within 5 box_found; then
+  f=$(functions "$box")
+  [ "$(prop "$box" WM_TRANSIENT_FOR | sed 's/.*# //')" = "$(printf '0x%x' "$main")" ] &&
+    prop "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL && [ "$f" -eq $mwm_close ] &&
+    ok "error box: a modal transient of the main window, close its one function" ||
+    fail "error box: transient for '$(prop "$box" WM_TRANSIENT_FOR)', state '$(prop "$box" _NET_WM_STATE)', functions $f"
+  f=$(functions "$main")
+  [ $((f & (mwm_move | mwm_minimize))) -eq 0 ] &&
+    ! prop "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MOVE &&
+    ok "box up: the main window offers no move or minimise" ||
+    fail "box up: main window functions $f, actions $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
+  echo "box actions: $(prop "$box" _NET_WM_ALLOWED_ACTIONS)"
+  drag_title
+  [ "$(place)" = "$at" ] && ok "box up: a drag on the main window's title bar moves nothing" ||
+    fail "box up: the main window moved from $at to $(place)"
+  for w in "$main" "$box"; do
+    wm_request iconify "$w"
+    pause 0.5
+    if within 3 normal "$main" && within 3 normal "$box" && [ "$(boxes)" -eq 1 ]; then
+      ok "box up: minimising $([ "$w" = "$main" ] && echo "the main window" || echo "the box") refused"
+    else
+      fail "box up: iconify $w left main '$(prop "$main" WM_STATE)', box '$(prop "$box" WM_STATE)'"
+    fi
+  done
+  within 5 box_found
+  xdotool windowactivate "$box" 2>/dev/null
+  key Return
+  within 5 box_count_is 0 || fail "box still up"
+  within 5 main_active || fail "main window not active after the box"
+  f=$(functions "$main")
+  [ $((f & mwm_move)) -ne 0 ] && [ $((f & mwm_minimize)) -ne 0 ] &&
+    ok "box closed: move and minimise offered again" || fail "box closed: main window functions $f"
+  drag_title
+  [ "$(place)" != "$at" ] && ok "box closed: the title bar moves the window" ||
+    fail "box closed: the window did not move (actions $(prop "$main" _NET_WM_ALLOWED_ACTIONS))"
+else
+  fail "WM rules: no error box"
+fi
+within 5 main_active || fail "main window not active"
+click_edit1; key ctrl+a; type_text 30
 
 # ---- Minimise and restore ----------------------------------------------
 click_edit2
