@@ -23,6 +23,13 @@ inline constexpr bool kLocaleChangeIsSettingsChange = false;
 inline constexpr bool kLocaleChangeIsSettingsChange = true;
 #endif
 
+// Before the application object is created: the session's message bus is
+// the one the environment names, else the user's bus at its standard place
+// (POSIX: $XDG_RUNTIME_DIR/bus), never one started on demand for the
+// program; without one the program does without it and leaves nothing
+// running. Nothing to do where the platform has no such bus.
+void UseOnlyARunningSessionBus();
+
 // The filter that makes the platform's settings-change broadcast reach
 // Application::SettingsChanged, installed; null where the broadcast is the
 // locale-change event. The application keeps it for its lifetime.

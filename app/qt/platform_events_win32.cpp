@@ -38,6 +38,9 @@ std::unique_ptr<QAbstractNativeEventFilter> InstallSettingsChangeFilter(Applicat
   return filter;
 }
 
+// No session bus on Windows.
+void UseOnlyARunningSessionBus() {}
+
 // The thread's input queue hands each key to the focus at the time it is
 // taken: nothing to add.
 std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application&) { return nullptr; }

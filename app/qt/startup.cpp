@@ -7,6 +7,7 @@
 #include "app/qt/error_report.h"
 #include "app/error_text.h"
 #include "app/qt/fatal_message.h"
+#include "app/qt/platform_events.h"
 #include "calc/fpenv.h"
 #include "numtext/decimal_mark.h"
 
@@ -49,6 +50,7 @@ void TurnOffToolkitScaling() {
 
 Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
   TurnOffToolkitScaling();
+  platform::UseOnlyARunningSessionBus();
   Application* application;
   {
     CreatingToolkitScope creating;

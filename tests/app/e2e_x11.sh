@@ -382,6 +382,33 @@ if start; then
   wait_exit "the close box"
 fi
 
+# ---- No session bus: the program does without one, starts nothing and
+# leaves nothing running. Whatever it started would inherit its
+# environment, with the mark.
+mark=quelvan-e2e-$$
+marked() {
+  for m_dir in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$m_dir/environ"; } 2>/dev/null | grep -qx "QUELVAN_E2E_MARK=$mark" &&
+      echo "${m_dir#/proc/}:$(cat "$m_dir/comm" 2>/dev/null)"
+  done
+}
+env -u DBUS_SESSION_BUS_ADDRESS QUELVAN_E2E_MARK=$mark $wrap "$quelvan" >>"$log" 2>&1 &
+pid=$!
+if main=$(x11_window "$pid" $((100 * slow))) && within 5 main_active; then
+  pause 1
+  running=$(marked | grep -v "^$pid:" | tr '\n' ' ')
+  [ -z "$running" ] && ok "no session bus: nothing started beside the program" ||
+    fail "no session bus: started $running"
+  key alt+F4
+  wait_exit "no session bus"
+  pause 0.5
+  left=$(marked | tr '\n' ' ')
+  [ -z "$left" ] && ok "no session bus: nothing left running" || fail "no session bus: left $left"
+  for p in $(marked | cut -d: -f1); do kill -9 "$p" 2>/dev/null; done
+else
+  fail "no session bus: no window"
+fi
+
 # ---- No display --------------------------------------------------------
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quelvan" >/dev/null 2>"$x11_session_dir/err"
 code=$?
