@@ -136,6 +136,10 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setCenterButtons(true);
+  // The toolkit makes the button row's focus proxy its button, and so the
+  // row reports the button's focus as its own: without it, assistive
+  // technology sees one focused object, OK.
+  buttons->setFocusProxy(nullptr);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("OK"));
   ok_->setIcon(QIcon());  // the platform's box has a plain OK button
