@@ -5,8 +5,12 @@
 # icon, the worked example by Enter and by a click on "計算", "Error",
 # the error box for "abc", "CE", minimise and restore, every way out (Exit,
 # Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
-# code 0, no CPU use while idle, and the end without a display; and that
-# keys typed ahead of the error box reach it, and the window after it.
+# code 0, no CPU use while idle, and the end without a display; that keys
+# typed ahead of the error box reach it, and the window after it, however
+# long the burst, with a click taking its turn behind keys; that Alt with a
+# character types nothing; what the window manager may do to the window
+# and the box (no full screen; no move or minimise while the box is up);
+# and that without a session bus nothing is started or left running.
 #
 # Usage: e2e_x11.sh QUELVAN
 # QUELVAN_E2E_WRAP runs the program under a wrapper (e.g. valgrind);
