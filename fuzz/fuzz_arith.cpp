@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../tests/support/x87_reference.h"
+#include "tests/support/x87_reference.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -10,7 +10,7 @@ set -eu
 release=${QUELVAN_BUILD_DIR:-build/release}
 
 echo "== the integer arithmetic against the x87 unit, a million operands per operation"
-QUELVAN_PROOF_FULL=1 "$release/tests/arithmetic/arithmetic_tests" --gtest_brief=1
+QUELVAN_PROOF_FULL=1 "$release/tests/calc/arithmetic_tests" --gtest_brief=1
 
 fuzz/run "${QUELVAN_FUZZ_SECONDS:-60}"
 

@@ -7,6 +7,7 @@
 set -eu
 scripts/install-deps cross
 release=${QUELVAN_BUILD_DIR:-build/release}
+jobs=${QUELVAN_JOBS:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sh .ci/windows/batch-corpus.sh 2000 >"$work/lf.txt"
@@ -37,8 +38,8 @@ for arch in aarch64 s390x; do
   echo "-- $arch"
   cmake -S . -B "$build" --toolchain "cmake/$arch-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUELVAN_WERROR=ON
-  cmake --build "$build" --parallel "$(nproc)" --target quelvan-calc core_tests
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -L core
+  cmake --build "$build" --parallel "$jobs" --target quelvan-calc core_tests
+  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -L core
   locales=locales-le
   [ "$arch" = s390x ] && locales=locales-be
   run "$arch" "$locales" "qemu-$arch" -L "/usr/$arch-linux-gnu" "$build/cli/quelvan-calc"

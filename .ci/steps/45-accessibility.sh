@@ -1,6 +1,6 @@
-# The window as a screen reader reads it, through AT-SPI (tests/ui/atspi_check.sh),
+# The window as a screen reader reads it, through AT-SPI (tests/ui/qt/atspi_check.sh),
 # on the build of ./test. Here a missing tool fails the run instead of
 # skipping the check.
 set -eu
 build=${QUELVAN_BUILD_DIR:-build/release}
-sh tests/ui/atspi_check.sh "$build/app/quelvan"
+sh tests/ui/qt/atspi_check.sh "$build/app/quelvan"

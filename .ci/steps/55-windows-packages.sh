@@ -39,9 +39,9 @@ cmake --build "$build" --parallel "$jobs" --target windows-packages file_info pr
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=$build/package/quelvan-$version-setup.exe
 zip=$build/package/quelvan-$version-win64.zip
-probe=$build/tests/windows/file_info.exe
-# Reads the running window program from outside (tests/win32/probe.cpp).
-ui_probe=$build/tests/win32/probe.exe
+probe=$build/tests/res/file_info.exe
+# Reads the running window program from outside (tests/app/win32/probe.cpp).
+ui_probe=$build/tests/app/win32/probe.exe
 [ -f "$setup" ] || fail "no $setup"
 [ -f "$zip" ] || fail "no $zip"
 file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 64-bit program: $(file "$setup")"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calc/extended.h"
-#include "../support/exact.h"
+#include "tests/support/exact.h"
 
 namespace quelvan::proof {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bigint.h"
-#include "extended.h"
+#include "tests/support/bigint.h"
+#include "tests/proof/extended.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
 

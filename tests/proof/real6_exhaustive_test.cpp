@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/real6.h"
-#include "extended.h"
+#include "tests/proof/extended.h"
 
 namespace quelvan::proof {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "calc/real6.h"
-#include "extended.h"
+#include "tests/proof/extended.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"

@@ -8,7 +8,7 @@
 
 #include "calc/extended.h"
 #include "calc/real6.h"
-#include "../proof/bigint.h"
+#include "tests/support/bigint.h"
 
 namespace quelvan::test {
 

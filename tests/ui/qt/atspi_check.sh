@@ -1,0 +1,88 @@
+#!/bin/sh
+# The window as a screen reader meets it: the real program on a private X
+# display (Xvfb with openbox), in a D-Bus session of its own with its own
+# accessibility bus, read and driven through AT-SPI by atspi_check.py.
+# Exit status 77 (skipped) where a tool is missing.
+#
+# Usage: atspi_check.sh QUELVAN
+set -u
+quelvan=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# The system's Python: it has gi and pyatspi, another on the PATH may not.
+python=/usr/bin/python3
+launcher=/usr/libexec/at-spi-bus-launcher
+
+if [ -z "${QUELVAN_ATSPI_SESSION:-}" ]; then
+  skip() { echo "atspi_check: skipped, $1 missing"; exit 77; }
+  for tool in Xvfb openbox xdotool xprop dbus-run-session dbus-send; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool"
+  done
+  [ -x "$launcher" ] || skip "$launcher"
+  "$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi for $python"
+  QUELVAN_ATSPI_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
+fi
+
+# From here on inside the private session bus.
+. "$here/../../support/x11_session.sh"
+pid=""
+launcher_pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ -n "$launcher_pid" ]; then
+    kill "$launcher_pid" 2>/dev/null
+    wait "$launcher_pid" 2>/dev/null
+  fi
+  x11_stop
+}
+trap cleanup EXIT INT TERM
+x11_start 1024x768 || exit 1
+
+bus_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+"$launcher" --launch-immediately >"$x11_session_dir/launcher.log" 2>&1 &
+launcher_pid=$!
+i=0
+until bus_owned; do
+  i=$((i + 1))
+  if [ $i -gt 100 ]; then
+    echo "atspi_check: the accessibility bus did not start" >&2
+    cat "$x11_session_dir/launcher.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+# Qt's bridge only asks for the bus when told to; there is no desktop here
+# that would switch accessibility on.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$quelvan" >"$x11_session_dir/quelvan.log" 2>&1 &
+pid=$!
+"$python" "$here/atspi_check.py" "$pid"
+status=$?
+
+# The check ended with Exit pressed through AT-SPI: the program ends, code 0.
+i=0
+while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do
+  i=$((i + 1))
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL Exit pressed through its action: still running"
+  status=1
+else
+  wait "$pid"
+  code=$?
+  pid=""
+  if [ "$code" -eq 0 ]; then
+    echo "ok   Exit pressed through its action: exit code 0"
+  else
+    echo "FAIL Exit pressed through its action: exit code $code"
+    status=1
+  fi
+fi
+if [ "$status" -ne 0 ]; then
+  echo "-- program output:" >&2
+  cat "$x11_session_dir/quelvan.log" >&2
+fi
+exit "$status"
