@@ -184,13 +184,15 @@ within 5 main_active && ok "type-ahead: main window active after" ||
 
 # ---- Long bursts: nothing dropped, however long, and clicks in line ------
 # The program takes every key and click in the order sent, however far
-# behind it falls; it is done once it has used no CPU for a second.
+# behind it falls; it is done once it has used no CPU for two seconds
+# running (longer than it waits for a focus that does not settle).
 idle() {
   i_end=$(($(date +%s) + $1 * slow))
-  i_last=-1
+  i_last=-1 i_still=0
   while :; do
     i_now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-    [ "$i_now" = "$i_last" ] && return 0
+    if [ "$i_now" = "$i_last" ]; then i_still=$((i_still + 1)); else i_still=0; fi
+    [ $i_still -ge 2 ] && return 0
     [ "$(date +%s)" -ge "$i_end" ] && return 1
     i_last=$i_now
     sleep 1
