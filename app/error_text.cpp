@@ -65,12 +65,6 @@ std::string_view TruncateUtf8(std::string_view text, std::size_t room) noexcept 
   return text.substr(0, end);
 }
 
-std::string ErrorBoxText(std::string_view message) {
-  std::string text(message);
-  text += '.';
-  return text;
-}
-
 std::string ComposeFallbackText(std::string_view kind, std::string_view module_name,
                                 std::uint32_t code_address, std::string_view message) {
   std::array<char, kCodeAddressDigits + 1> address{};

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/errors.h"
+
 namespace quelvan::app {
 
 // The fallback box's caption and text template, in the template's order:
@@ -41,8 +43,8 @@ ErrorFacts DescribeError(std::exception_ptr error) noexcept;
 // `text` cut to at most `room` bytes, never inside a UTF-8 sequence.
 std::string_view TruncateUtf8(std::string_view text, std::size_t room) noexcept;
 
-// The error box's text: the message with a full stop appended, always.
-std::string ErrorBoxText(std::string_view message);
+// The error box's text: calc/errors.h.
+using quelvan::ErrorBoxText;
 
 // The fallback box's text from the template: the module name cut to its 63
 // bytes, the address as eight hexadecimal digits, a full stop after a

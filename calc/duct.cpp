@@ -12,13 +12,15 @@ namespace {
 
 constexpr bool IsZero(std::uint64_t word) { return (word & real6::kExponentMask) == 0; }
 
-// Whether the short route may run: integer arithmetic, the program's
-// precision and rounding, and inexact silent (the one flag the route can
-// meet; fpenv.h keeps the policy).
+// The one flag the short route can meet, inexact, is silent under the fault
+// policy: the route keeps no flags.
+static_assert((fp::kUnmaskedFaults & fp::kInexact) == 0);
+
+// Whether the short route may run: integer arithmetic and the program's
+// precision and rounding.
 bool ShortRouteApplies() {
   return fp::kIntegerArithmetic &&
-         (fp::ControlWord() & fp::kArithmeticFields) == (fp::kPrecision64 | fp::kRoundNearest) &&
-         (fp::FaultPolicy() & fp::kInexact) != 0;
+         (fp::ControlWord() & fp::kArithmeticFields) == (fp::kPrecision64 | fp::kRoundNearest);
 }
 
 }  // namespace
@@ -30,12 +32,12 @@ std::uint64_t detail::DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std:
   // The general route: each operation checked. The stored quantities stay
   // six-byte layout words (real6::ToWord), exactly the Real6 bytes.
   fp::StatusFlagsGuard flags;
-  const Extended vl = real6::FromWord(v), sl = real6::FromWord(s), fl = real6::FromWord(f);
+  const Extended vl = real6::ToExtended(v), sl = real6::ToExtended(s), fl = real6::ToExtended(f);
   const Extended a = fp::Mul(sl, duct_fast::kResonanceFactor);
   const Extended b = fp::Mul(fl, fl);
   const std::uint64_t x = real6::ToWord(fp::Div(a, fp::Mul(vl, b)));
   const std::uint64_t y = real6::ToWord(fp::Mul(fp::Sqrt(sl), duct_fast::kEndCorrectionFactor));
-  return real6::ToWord(fp::Sub(real6::FromWord(x), real6::FromWord(y)));
+  return real6::ToWord(fp::Sub(real6::ToExtended(x), real6::ToExtended(y)));
 }
 
 std::uint64_t detail::CalculateDuctLengthWord(std::string_view volume, std::string_view area,

@@ -11,12 +11,6 @@
 
 namespace quelvan {
 
-// The duct length from the three entry texts, every named quantity (V, S, F,
-// the resonance term X, the end correction Y, the length Z) stored as a
-// Real6. Returns nothing, the outcome Error, when a text is empty or V, S or
-// F is zero after storing. Lets through EConvertError (a text that is not a
-// number), EOverflow (a value beyond the six-byte range) and EInvalidOp (a
-// negative area).
 namespace detail {
 // The calculation with the length as its six-byte layout word (real6::ToWord),
 // or kNoLength for the outcome Error: a plain integer, returned in a register.
@@ -29,7 +23,13 @@ std::uint64_t CalculateDuctLengthWord(std::string_view volume, std::string_view 
 std::uint64_t DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::uint64_t f);
 }  // namespace detail
 
-// Inline, so that the caller builds the six bytes itself from the word.
+// The duct length from the three entry texts, every named quantity (V, S, F,
+// the resonance term X, the end correction Y, the length Z) stored as a
+// Real6. Returns nothing, the outcome Error, when a text is empty or V, S or
+// F is zero after storing. Lets through EConvertError (a text that is not a
+// number), EOverflow (a value beyond the six-byte range) and EInvalidOp (a
+// negative area). Inline, so that the caller builds the six bytes itself
+// from the word.
 inline std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
                                                 std::string_view frequency) {
   const std::uint64_t word = detail::CalculateDuctLengthWord(volume, area, frequency);

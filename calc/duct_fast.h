@@ -32,8 +32,8 @@ struct Normal {
 };
 
 // Contract: the Normal nearest (ties to even, 64 bits) to n * 2^(e - 127),
-// n >= 2^126. Invariant: the caller's exponents keep the result normal, so
-// no range check is needed.
+// n >= 2^126. Precondition: the caller's exponents keep the result normal,
+// so no range check is needed.
 inline Normal Round(Uint128 n, int e) {
   auto q = static_cast<std::uint64_t>(n >> 64);
   auto rest = static_cast<std::uint64_t>(n);

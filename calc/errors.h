@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace quelvan {
 
@@ -47,5 +48,9 @@ inline constexpr const char kInvalidOpMessage[] = "不正な浮動小数点数�
 inline constexpr const char kZeroDivideMessage[] = "0 による浮動小数点数除算";
 inline constexpr const char kOverflowMessage[] = "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ";
 inline constexpr const char kUnderflowMessage[] = "浮動小数点数のｱﾝﾀﾞｰﾌﾛｰ";
+
+// The text an error is shown with, in the error box and by quelvan-calc: its
+// message with a full stop appended, always.
+std::string ErrorBoxText(std::string_view message);
 
 }  // namespace quelvan

@@ -54,6 +54,10 @@ struct Extended {
   friend constexpr bool operator==(const Extended&, const Extended&) = default;
 };
 
+// The order of two extended values, as fcomi gives it: -0 equals +0, and a
+// NaN or an encoding the unit rejects leaves the pair unordered.
+enum class Order { kLess, kEqual, kGreater, kUnordered };
+
 // The value with this sign/exponent word and significand.
 constexpr Extended MakeExtended(std::uint16_t sign_exponent, std::uint64_t significand) {
   return {significand, sign_exponent};

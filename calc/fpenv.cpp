@@ -1,12 +1,13 @@
 #include "calc/fpenv.h"
 
+#include <cassert>
+
 #include "calc/errors.h"
 #include "calc/unit_reset.h"
 
 namespace quelvan {
 
 void ResetFloatingPoint() {
-  fp::detail::g_fault_policy = fp::kStartupControlWord;
   ++fp::detail::g_reset_count;
   ResetUnit();
   fp::SetControlWord(fp::kHardwareControlWord);
@@ -16,13 +17,11 @@ void ResetFloatingPoint() {
 namespace fp {
 
 void RaiseFault(std::uint16_t faults) {
+  assert(faults != 0 && (faults & ~kUnmaskedFaults) == 0);
   ResetFloatingPoint();
   if (faults & kInvalid) throw EInvalidOp(kInvalidOpMessage);
-  if (faults & kDenormal) throw EUnderflow(kUnderflowMessage);
   if (faults & kZeroDivide) throw EZeroDivide(kZeroDivideMessage);
-  if (faults & kOverflow) throw EOverflow(kOverflowMessage);
-  if (faults & kUnderflow) throw EUnderflow(kUnderflowMessage);
-  throw EInvalidOp(kInvalidOpMessage);  // inexact result
+  throw EOverflow(kOverflowMessage);
 }
 
 }  // namespace fp

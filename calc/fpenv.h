@@ -4,42 +4,41 @@
 // The arithmetic always runs with every fault masked: the control word's
 // mask bits are all set (fp::kHardwareControlWord), and faults are found
 // from the status flags after each checked operation. The fault policy,
-// which faults raise errors, is the program's own state, loaded with the
-// start-up settings 0x1332. A checked operation computes, then looks at the
-// flags: a raised flag that the policy leaves unmasked resets the
-// environment and throws the error kind of the fault. Flags the policy masks
-// (inexact, underflow, denormal) stay silent.
+// which faults raise errors, is a constant: the start-up settings 0x1332. A
+// checked operation computes, then looks at the flags: a raised flag that the
+// policy leaves unmasked (invalid operation, zero divide, overflow) resets
+// the environment and throws the error kind of the fault. Flags the policy
+// masks (inexact, underflow, denormal) stay silent.
 //
 // The environment is per thread. Which arithmetic computes is chosen when
 // the program is built (QUELVAN_ARITHMETIC): the x87 unit, or the integer
-// arithmetic of calc/portable.h with the control word and flags held as
-// thread state. calc/arith/ holds the two; both give the same results and
-// flags, bit for bit.
+// arithmetic of calc/integer_extended.h with the control word and flags
+// held as thread state. calc/arith/ holds the two backends; both give the
+// same results and flags, bit for bit.
 #pragma once
 
 #include <cstdint>
 
 #include "calc/control_word.h"
 #include "calc/extended.h"
-#include QUELVAN_ARITHMETIC_HEADER  // calc/arith/x87.h or calc/arith/portable.h
+// calc/arith/x87_backend.h or calc/arith/portable_backend.h
+#include QUELVAN_ARITHMETIC_HEADER
 
 namespace quelvan {
 
 // Empties the register stack (where there is an x87 unit), clears every
-// fault flag and loads the start-up settings, fault policy included.
+// fault flag and loads the start-up precision and rounding, every fault
+// masked (kHardwareControlWord).
 void ResetFloatingPoint();
 
 namespace fp {
 
 // The name of the arithmetic the program was built with: "x87", "portable".
 inline constexpr const char* kArithmeticName = arith::kName;
-// Whether it computes in integer code (calc/portable.h), not on a unit.
+// Whether it computes in integer code (calc/integer_extended.h), not on a unit.
 inline constexpr bool kIntegerArithmetic = arith::kIntegerCode;
 
 namespace detail {
-// The fault policy; only ResetFloatingPoint writes it. Read inline by the
-// checks, so that no call separates an operation from its check.
-inline thread_local std::uint16_t g_fault_policy = kStartupControlWord;
 // Counts the calls of ResetFloatingPoint, so that a guard can tell that a
 // fault inside its computation reset the environment.
 inline thread_local std::uint32_t g_reset_count = 0;
@@ -54,30 +53,25 @@ inline void ClearFlags() { arith::ClearFlags(); }
 // Replaces the raised flags by `flags` (kFlagBits only).
 inline void SetFlags(std::uint16_t flags) { arith::SetFlags(flags); }
 
-// The control word the program's arithmetic is defined by; its low six bits
-// are the fault masks (1 = silent).
-inline std::uint16_t FaultPolicy() { return detail::g_fault_policy; }
-
-// Unmasked faults among the status flags under the current policy.
-inline std::uint16_t UnmaskedFaults(std::uint16_t flags) {
-  return static_cast<std::uint16_t>(flags & ~detail::g_fault_policy & kAllExceptions);
-}
+// The fault policy: the control word the program's arithmetic is defined by;
+// its low six bits are the fault masks (1 = silent).
+inline constexpr std::uint16_t kFaultPolicy = kStartupControlWord;
+// The faults that raise errors.
+inline constexpr std::uint16_t kUnmaskedFaults = kAllExceptions & ~kFaultPolicy;
+static_assert(kUnmaskedFaults == (kInvalid | kZeroDivide | kOverflow));
 
 // Resets the environment, then throws the error of the highest-priority fault
-// in `faults` (invalid operation, denormal, zero divide, overflow, underflow,
-// inexact).
+// in `faults`: invalid operation, zero divide, overflow. Precondition: faults
+// is a nonzero subset of kUnmaskedFaults.
 [[noreturn]] void RaiseFault(std::uint16_t faults);
 
 // Whether the environment is the start-up one that ResetFloatingPoint
-// loads: its settings, its fault policy, no flag raised.
-inline bool InStartState() {
-  return ControlWord() == kHardwareControlWord && StatusFlags() == 0 &&
-         detail::g_fault_policy == kStartupControlWord;
-}
+// loads: its settings, no flag raised.
+inline bool InStartState() { return ControlWord() == kHardwareControlWord && StatusFlags() == 0; }
 
 // Throws if the flags show a fault the policy leaves unmasked.
 inline void CheckFaults() {
-  if (std::uint16_t faults = UnmaskedFaults(StatusFlags())) [[unlikely]]
+  if (const auto faults = static_cast<std::uint16_t>(StatusFlags() & kUnmaskedFaults)) [[unlikely]]
     RaiseFault(faults);
 }
 

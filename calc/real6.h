@@ -121,10 +121,6 @@ inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
   return w;
 }
 
-inline Real6 Round(bool negative, int k, std::uint64_t m) {
-  return Real6::FromWord(RoundToWord(negative, k, m));
-}
-
 // ToReal6 and FromReal6 on layout words.
 inline std::uint64_t ToWord(Extended x) {
   const int field = x.exponent_field();
@@ -141,7 +137,8 @@ inline std::uint64_t ToWord(Extended x) {
   return RoundToWord(x.negative(), k, m);
 }
 
-constexpr Extended FromWord(std::uint64_t w) noexcept {
+// The extended value the layout word w denotes, exactly.
+constexpr Extended ToExtended(std::uint64_t w) noexcept {
   const unsigned e = static_cast<unsigned>(w & kExponentMask);
   if (e == 0) return Extended{};
   const std::uint64_t fraction = (w & kFractionMask) >> kExponentSize;
@@ -160,6 +157,6 @@ constexpr Extended FromWord(std::uint64_t w) noexcept {
 inline Real6 ToReal6(Extended x) { return Real6::FromWord(real6::ToWord(x)); }
 
 // The extended value r denotes, exactly.
-constexpr Extended FromReal6(Real6 r) noexcept { return real6::FromWord(r.Word()); }
+constexpr Extended FromReal6(Real6 r) noexcept { return real6::ToExtended(r.Word()); }
 
 }  // namespace quelvan

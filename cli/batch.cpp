@@ -3,10 +3,10 @@
 #include <array>
 #include <cstring>
 
-#include "calc/duct.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "numtext/format.h"
+#include "numtext/result_text.h"
 
 namespace quelvan::cli {
 namespace {
@@ -43,12 +43,7 @@ bool ProcessLine(std::string_view line, std::string& out) {
   // the costliest step of a line) runs only when something left it otherwise.
   if (!fp::InStartState()) ResetFloatingPoint();
   try {
-    if (const auto length = CalculateDuctLength(field[0], field[1], field[2])) {
-      char text[kMaxFormattedLength];
-      out.append(text, FormatNumber(FromReal6(*length), text));
-    } else {
-      out += "Error";
-    }
+    AppendDuctLengthText(out, field[0], field[1], field[2]);
   } catch (const Exception& e) {
     out += e.KindName();
     out += '\t';

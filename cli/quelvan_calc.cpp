@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "calc/duct.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "cli/batch.h"
 #include "cli/stdio.h"
 #include "numtext/decimal_mark.h"
-#include "numtext/format.h"
+#include "numtext/result_text.h"
 
 namespace {
 
@@ -48,16 +47,12 @@ void Write(std::FILE* stream, std::string_view text) {
 
 int Calculate(const char* volume, const char* area, const char* frequency) {
   try {
-    const auto length = quelvan::CalculateDuctLength(volume, area, frequency);
-    if (!length) {
-      Write(stdout, "Error\n");
-      return kExitError;
-    }
-    Write(stdout, quelvan::FormatNumber(quelvan::FromReal6(*length)) + "\n");
-    return kExitLength;
+    std::string text;
+    const bool length = quelvan::AppendDuctLengthText(text, volume, area, frequency);
+    Write(stdout, text + '\n');
+    return length ? kExitLength : kExitError;
   } catch (const quelvan::Exception& e) {
-    // The error box's text: the message with its full stop.
-    Write(stderr, e.Message() + ".\n");
+    Write(stderr, quelvan::ErrorBoxText(e.Message()) + '\n');
     return kExitTrouble;
   }
 }

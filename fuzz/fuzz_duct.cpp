@@ -19,7 +19,7 @@
 
 #include "calc/duct.h"
 #include "calc/errors.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 #include "fuzz_support.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "calc/fpenv.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 #include "numtext/decimal_mark.h"
 
 namespace quelvan::fuzz {
@@ -59,7 +59,6 @@ struct Environment {
   std::uint16_t control;
   std::uint16_t status;  // flags, stack fault, summary and stack top
   std::uint16_t tags;
-  std::uint16_t policy;
   std::uint16_t arith_control;  // the arithmetic's own environment
   std::uint16_t arith_flags;
   char mark;
@@ -85,13 +84,12 @@ inline constexpr std::uint16_t kStateBits = 0x3800 | 0x00FF;
 inline Environment CurrentEnvironment() {
   const X87Image image = StoreImage();
   return {image.control, static_cast<std::uint16_t>(image.status & kStateBits), image.tags,
-          fp::FaultPolicy(), fp::ControlWord(), fp::StatusFlags(), DecimalMark()};
+          fp::ControlWord(), fp::StatusFlags(), DecimalMark()};
 }
 
 // The program's start-up environment, as ResetFloatingPoint leaves it.
 inline Environment StartupEnvironment(char mark) {
-  return {x87::kHardwareControlWord, 0, 0xFFFF, x87::kStartupControlWord, x87::kHardwareControlWord, 0,
-          mark};
+  return {x87::kHardwareControlWord, 0, 0xFFFF, x87::kHardwareControlWord, 0, mark};
 }
 
 // Starts from the start-up environment, then sets the header's mark,
@@ -112,10 +110,10 @@ inline void ExpectEnvironment(const Environment& want, const char* what) {
   if (!(got == want)) {
     char detail[224];
     std::snprintf(detail, sizeof detail,
-                  "control %04X/%04X status %04X/%04X tags %04X/%04X policy %04X/%04X "
+                  "control %04X/%04X status %04X/%04X tags %04X/%04X "
                   "arith %04X/%04X %02X/%02X mark %02X/%02X",
                   got.control, want.control, got.status, want.status, got.tags, want.tags,
-                  got.policy, want.policy, got.arith_control, want.arith_control, got.arith_flags,
+                  got.arith_control, want.arith_control, got.arith_flags,
                   want.arith_flags, static_cast<unsigned char>(got.mark),
                   static_cast<unsigned char>(want.mark));
     Fail(what, detail);

@@ -108,10 +108,10 @@ struct Decimal {
 };
 
 bool AtLeast(Extended a, Extended b) {
-  const portable::Order o = fp::quiet::Compare(a, b);
-  return o == portable::Order::kGreater || o == portable::Order::kEqual;
+  const Order o = fp::quiet::Compare(a, b);
+  return o == Order::kGreater || o == Order::kEqual;
 }
-bool Below(Extended a, Extended b) { return fp::quiet::Compare(a, b) == portable::Order::kLess; }
+bool Below(Extended a, Extended b) { return fp::quiet::Compare(a, b) == Order::kLess; }
 
 // The 18 working digits of the magnitude in extended arithmetic: scaled by
 // 10^(18 - k) for the estimate k and rounded to an integer, then moved by a

@@ -15,9 +15,9 @@
 #include "calc/duct_fast.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "calc/portable.h"
+#include "calc/integer_extended.h"
 #include "calc/real6.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 #include "tests/support/exact.h"
 #include "tests/support/x87_reference.h"
 
@@ -192,7 +192,7 @@ Length OnTheUnit(std::uint64_t v, std::uint64_t s, std::uint64_t f, std::uint16_
     if (r.flags & (fp::kInvalid | fp::kZeroDivide | fp::kOverflow)) invalid = true;
     return r.value;
   };
-  const auto load = real6::FromWord;
+  const auto load = real6::ToExtended;
   try {
     const Extended a = op(Op::kMul, load(s), FromUnsigned(30000));
     const Extended b = op(Op::kMul, load(f), load(f));

@@ -88,7 +88,6 @@ TEST_F(DuctLength, AfterAFaultTheNextCalculationIsAsOnAFreshStart) {
   for (const char* area : {"-50", "-1E-30"}) {
     EXPECT_THROW((void)CalculateDuctLength("30", area, "40"), EInvalidOp);
     EXPECT_EQ(fp::ControlWord(), fp::kHardwareControlWord);
-    EXPECT_EQ(fp::FaultPolicy(), fp::kStartupControlWord);
     EXPECT_EQ(fp::StatusFlags(), 0);
     EXPECT_EQ(CalculateDuctLength("20", "20", "50"), fresh);
   }

@@ -21,7 +21,6 @@ class FloatingPoint : public ::testing::Test {
 
   static void ExpectStartState() {
     EXPECT_EQ(fp::ControlWord(), 0x137F) << "start-up precision and rounding, all masked";
-    EXPECT_EQ(fp::FaultPolicy(), 0x1332);
     EXPECT_EQ(fp::StatusFlags(), 0) << "no flag pending";
   }
 };

@@ -8,8 +8,8 @@
 
 #include "calc/control_word.h"
 #include "calc/extended.h"
-#include "calc/portable.h"
-#include "calc/x87.h"
+#include "calc/integer_extended.h"
+#include "calc/x87_unit.h"
 
 namespace quelvan::x87_reference {
 
@@ -45,7 +45,7 @@ inline Outcome OnUnit(Op op, Extended a, Extended b, std::uint16_t cw) {
   x87::SetControlWord(cw);
   x87::ClearExceptions();
   long double r = 0;
-  int order = 0;
+  Order order = Order::kLess;
   switch (op) {
     case Op::kAdd: r = x87::Add(x, y); break;
     case Op::kSub: r = x87::Sub(x, y); break;
@@ -66,14 +66,14 @@ inline Outcome InIntegers(Op op, Extended a, Extended b, std::uint16_t cw) {
   std::uint16_t flags = 0;
   Extended r;
   switch (op) {
-    case Op::kAdd: r = portable::Add(a, b, cw, flags); break;
-    case Op::kSub: r = portable::Sub(a, b, cw, flags); break;
-    case Op::kMul: r = portable::Mul(a, b, cw, flags); break;
-    case Op::kDiv: r = portable::Div(a, b, cw, flags); break;
-    case Op::kSqrt: r = portable::Sqrt(a, cw, flags); break;
-    case Op::kRoundToInteger: r = portable::RoundToInteger(a, cw, flags); break;
+    case Op::kAdd: r = integer_extended::Add(a, b, cw, flags); break;
+    case Op::kSub: r = integer_extended::Sub(a, b, cw, flags); break;
+    case Op::kMul: r = integer_extended::Mul(a, b, cw, flags); break;
+    case Op::kDiv: r = integer_extended::Div(a, b, cw, flags); break;
+    case Op::kSqrt: r = integer_extended::Sqrt(a, cw, flags); break;
+    case Op::kRoundToInteger: r = integer_extended::RoundToInteger(a, cw, flags); break;
     case Op::kCompare:
-      r = Ext(0, static_cast<std::uint64_t>(portable::Compare(a, b, flags)));
+      r = Ext(0, static_cast<std::uint64_t>(integer_extended::Compare(a, b, flags)));
       break;
   }
   return {r, flags};

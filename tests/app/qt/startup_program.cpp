@@ -15,7 +15,7 @@
 #include "app/qt/startup.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 #include "numtext/decimal_mark.h"
 #include "tests/support/box_watch.h"
 
@@ -36,10 +36,10 @@ StandIn* Form1 = nullptr;
 
 struct StandIn : QWidget {
   explicit StandIn(QWidget* parent) : QWidget(parent) {
-    std::printf("creating: Form1 set: %s; title: %s; decimal mark: %c; fault policy: %04X\n",
+    std::printf("creating: Form1 set: %s; title: %s; decimal mark: %c; control word: %04X\n",
                 Form1 == this ? "yes" : "no",
                 qPrintable(QGuiApplication::applicationDisplayName()), quelvan::DecimalMark(),
-                static_cast<unsigned>(quelvan::fp::FaultPolicy()));
+                static_cast<unsigned>(quelvan::fp::ControlWord()));
     g_watch = new quelvan::test::BoxWatch;
     g_watch->Expect([](QWidget* box) {
       std::printf("box: %s | %s\n", qPrintable(box->windowTitle()),

@@ -27,7 +27,7 @@ expect() {
 export QT_QPA_PLATFORM=offscreen
 cat >"$tmp/run" <<'OUT'
 report installed; application object: no
-creating: Form1 set: yes; title: Quelvan; decimal mark: .; fault policy: 1332
+creating: Form1 set: yes; title: Quelvan; decimal mark: .; control word: 137F
 created
 shown: yes
 main window destroyed; application object: yes
@@ -37,7 +37,7 @@ expect "normal run" 0 "$tmp/run" env LC_ALL=C "$program" run
 
 cat >"$tmp/form_create" <<'OUT'
 report installed; application object: no
-creating: Form1 set: yes; title: Quelvan; decimal mark: .; fault policy: 1332
+creating: Form1 set: yes; title: Quelvan; decimal mark: .; control word: 137F
 box: Quelvan | FormCreate failed.
 created
 shown: yes
@@ -48,7 +48,7 @@ expect "error in the creation handler" 0 "$tmp/form_create" env LC_ALL=C "$progr
 
 name=$(basename "$program")
 printf '%s\n' "report installed; application object: no" \
-  "creating: Form1 set: yes; title: Quelvan; decimal mark: .; fault policy: 1332" >"$tmp/failure"
+  "creating: Form1 set: yes; title: Quelvan; decimal mark: .; control word: 137F" >"$tmp/failure"
 "$program" construction-failure >"$tmp/failure_out" 2>/dev/null
 code=$?
 if [ $code -ne 1 ] || ! grep -q "^box: ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ | EConvertErrorがﾓｼﾞｭｰﾙ $name の\$" "$tmp/failure_out" ||

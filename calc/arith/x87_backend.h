@@ -1,13 +1,12 @@
-// The arithmetic on the x87 unit: each operation is one instruction on the
-// value loaded from its bits; the environment is the unit's own control and
-// status words.
+// The x87 backend: the arithmetic on the x87 unit (calc/x87_unit.h). Each
+// operation is one instruction on the value loaded from its bits; the
+// environment is the unit's own control and status words.
 #pragma once
 
 #include <cstdint>
 
 #include "calc/extended.h"
-#include "calc/portable.h"
-#include "calc/x87.h"
+#include "calc/x87_unit.h"
 
 namespace quelvan::fp::arith {
 
@@ -36,8 +35,8 @@ inline Extended Sqrt(Extended a) { return FromLongDouble(x87::Sqrt(ToLongDouble(
 inline Extended RoundToInteger(Extended a) {
   return FromLongDouble(x87::RoundToInteger(ToLongDouble(a)));
 }
-inline portable::Order Compare(Extended a, Extended b) {
-  return static_cast<portable::Order>(x87::Compare(ToLongDouble(a), ToLongDouble(b)));
+inline Order Compare(Extended a, Extended b) {
+  return x87::Compare(ToLongDouble(a), ToLongDouble(b));
 }
 
 }  // namespace quelvan::fp::arith

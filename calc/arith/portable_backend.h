@@ -1,12 +1,13 @@
-// The arithmetic in integer code (calc/portable.h), with the control word
-// and the flags as per-thread program state.
+// The portable backend: the arithmetic in integer code
+// (calc/integer_extended.h), with the control word and the flags as
+// per-thread program state.
 #pragma once
 
 #include <cstdint>
 
 #include "calc/control_word.h"
 #include "calc/extended.h"
-#include "calc/portable.h"
+#include "calc/integer_extended.h"
 
 namespace quelvan::fp::arith {
 
@@ -30,21 +31,25 @@ inline void ClearFlags() { t_state.flags = 0; }
 inline void SetFlags(std::uint16_t flags) { t_state.flags = flags & kFlagBits; }
 
 inline Extended Add(Extended a, Extended b) {
-  return portable::Add(a, b, t_state.control, t_state.flags);
+  return integer_extended::Add(a, b, t_state.control, t_state.flags);
 }
 inline Extended Sub(Extended a, Extended b) {
-  return portable::Sub(a, b, t_state.control, t_state.flags);
+  return integer_extended::Sub(a, b, t_state.control, t_state.flags);
 }
 inline Extended Mul(Extended a, Extended b) {
-  return portable::Mul(a, b, t_state.control, t_state.flags);
+  return integer_extended::Mul(a, b, t_state.control, t_state.flags);
 }
 inline Extended Div(Extended a, Extended b) {
-  return portable::Div(a, b, t_state.control, t_state.flags);
+  return integer_extended::Div(a, b, t_state.control, t_state.flags);
 }
-inline Extended Sqrt(Extended a) { return portable::Sqrt(a, t_state.control, t_state.flags); }
+inline Extended Sqrt(Extended a) {
+  return integer_extended::Sqrt(a, t_state.control, t_state.flags);
+}
 inline Extended RoundToInteger(Extended a) {
-  return portable::RoundToInteger(a, t_state.control, t_state.flags);
+  return integer_extended::RoundToInteger(a, t_state.control, t_state.flags);
 }
-inline portable::Order Compare(Extended a, Extended b) { return portable::Compare(a, b, t_state.flags); }
+inline Order Compare(Extended a, Extended b) {
+  return integer_extended::Compare(a, b, t_state.flags);
+}
 
 }  // namespace quelvan::fp::arith

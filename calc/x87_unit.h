@@ -27,13 +27,6 @@ static_assert(ExtendedLongDouble<long double>, "long double must be the x87 exte
 // The format's constants and the control-word fields, under x87:: too.
 using namespace quelvan::extended;
 using namespace quelvan::fp;
-using Bits = Extended;
-
-inline Bits ToBits(long double x) { return FromLongDouble(x); }
-inline long double FromBits(Bits b) { return ToLongDouble(b); }
-inline long double FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
-  return ToLongDouble(Extended{significand, sign_exponent});
-}
 
 inline std::uint16_t ControlWord() {
   std::uint16_t cw;
@@ -87,7 +80,8 @@ inline long double Sqrt(long double a) {
   return r;
 }
 
-// Rounds to an integer by the rounding field (to nearest, ties to even).
+// Rounds to an integer by the rounding field in force (the precision field
+// does not apply).
 inline long double RoundToInteger(long double a) {
   long double r;
   asm volatile("frndint" : "=t"(r) : "0"(a));
@@ -95,16 +89,15 @@ inline long double RoundToInteger(long double a) {
 }
 
 // fcomi: the order of a and b; an unordered pair raises invalid.
-// 0 less, 1 equal, 2 greater, 3 unordered.
-inline int Compare(long double a, long double b) {
+inline Order Compare(long double a, long double b) {
   unsigned char below, equal, unordered;
   asm volatile("fcomi %%st(1), %%st\n\tsetb %0\n\tsete %1\n\tsetp %2"
                : "=q"(below), "=q"(equal), "=q"(unordered)
                : "t"(a), "u"(b)
                : "cc");
-  if (unordered) return 3;
-  if (equal) return 1;
-  return below ? 0 : 2;
+  if (unordered) return Order::kUnordered;
+  if (equal) return Order::kEqual;
+  return below ? Order::kLess : Order::kGreater;
 }
 
 }  // namespace quelvan::x87

@@ -18,7 +18,7 @@
 
 #include "calc/extended.h"
 
-namespace quelvan::portable {
+namespace quelvan::integer_extended {
 
 // The indefinite QNaN, the masked response to an invalid operation.
 inline constexpr Extended kIndefinite{0xC000'0000'0000'0000, 0xFFFF};
@@ -48,7 +48,6 @@ Extended RoundToInteger(Extended a, std::uint16_t control, std::uint16_t& flags)
 
 // fcomi: the order of a and b (-0 equals +0). Invalid and unordered for any
 // NaN or unsupported operand; denormal for a denormal operand.
-enum class Order { kLess, kEqual, kGreater, kUnordered };
 Order Compare(Extended a, Extended b, std::uint16_t& flags);
 
-}  // namespace quelvan::portable
+}  // namespace quelvan::integer_extended

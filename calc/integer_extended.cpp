@@ -1,11 +1,11 @@
-#include "calc/portable.h"
+#include "calc/integer_extended.h"
 
 #include <bit>
 
 #include "calc/control_word.h"
 #include "calc/wide.h"
 
-namespace quelvan::portable {
+namespace quelvan::integer_extended {
 namespace {
 
 using wide::Uint128;
@@ -405,4 +405,4 @@ Order Compare(Extended a, Extended b, std::uint16_t& flags) {
   return (a_less != pa.negative) ? Order::kLess : Order::kGreater;
 }
 
-}  // namespace quelvan::portable
+}  // namespace quelvan::integer_extended
