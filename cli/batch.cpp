@@ -6,6 +6,7 @@
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "numtext/format.h"
+#include "numtext/mark_text.h"
 #include "numtext/result_text.h"
 
 namespace quelvan::cli {
@@ -18,9 +19,8 @@ void AppendNumber(std::string& out, std::size_t value) {
   out.append(digits, WriteDecimalDigits(value, digits));
 }
 
-}  // namespace
-
-bool ProcessLine(std::string_view line, std::string& out) {
+// One line in the core's text.
+bool ProcessCoreLine(std::string_view line, std::string& out) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::array<std::string_view, 3> field;
   std::size_t count = 0;
@@ -51,6 +51,21 @@ bool ProcessLine(std::string_view line, std::string& out) {
   }
   out += '\n';
   return true;
+}
+
+}  // namespace
+
+bool ProcessLine(std::string_view line, std::string& out) {
+  if (!MarkIsItsOwnSpelling()) {
+    // A decimal mark outside ASCII: the line to the core's text, and what
+    // it gives back to UTF-8.
+    const std::string core = ToCoreText(line);
+    std::string written;
+    const bool ok = ProcessCoreLine(core, written);
+    out += FromCoreText(written);
+    return ok;
+  }
+  return ProcessCoreLine(line, out);
 }
 
 int RunBatch(std::FILE* in, std::FILE* out) {

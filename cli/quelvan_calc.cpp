@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "cli/stdio.h"
 #include "numtext/decimal_mark.h"
+#include "numtext/mark_text.h"
 #include "numtext/result_text.h"
 
 namespace {
@@ -41,10 +42,14 @@ constexpr const char kUsage[] =
     "\n"
     "Options: --help, --version\n";
 
+// Writes the core's text as UTF-8 (a decimal mark outside ASCII spelled out).
 void Write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+  const std::string utf8 = quelvan::FromCoreText(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
+// The arguments are in the ANSI code page on Windows, in which the decimal
+// mark is its one byte: the core's text as it stands.
 int Calculate(const char* volume, const char* area, const char* frequency) {
   try {
     std::string text;

@@ -32,4 +32,11 @@ std::optional<char> SystemDecimalSeparator() noexcept {
   return mark;
 }
 
+// The numeric locale's separator, when it is one byte, is the text's own
+// byte: in a UTF-8 locale it is ASCII.
+std::size_t SpellDecimalSeparator(char mark, char (&utf8)[kMaxSpelling]) noexcept {
+  utf8[0] = mark;
+  return 1;
+}
+
 }  // namespace quelvan::platform

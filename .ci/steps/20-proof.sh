@@ -1,4 +1,8 @@
 # Robustness and speed of the numeric core:
+# - the exhaustive checks in full (tests/proof and the integer arithmetic
+#   against the x87 unit, a million operands per operation; a few minutes),
+#   unless QUELVAN_PROOF_FULL=0: the one switch of the full run, which
+#   tests/support/proof_full.h reads;
 # - each fuzz target for about 60 s under AddressSanitizer and
 #   UndefinedBehaviorSanitizer (clang 14); any finding fails the run;
 # - valgrind memcheck of quelvan-calc's batch mode over a few thousand mixed
@@ -9,8 +13,15 @@
 set -eu
 release=${QUELVAN_BUILD_DIR:-build/release}
 
-echo "== the integer arithmetic against the x87 unit, a million operands per operation"
-QUELVAN_PROOF_FULL=1 "$release/tests/calc/arithmetic_tests" --gtest_brief=1
+if [ "${QUELVAN_PROOF_FULL:-1}" = 1 ]; then
+  echo "== the exhaustive checks in full (QUELVAN_PROOF_FULL=1)"
+  start=$(date +%s)
+  QUELVAN_PROOF_FULL=1 "$release/tests/proof/proof_tests" --gtest_brief=1
+  QUELVAN_PROOF_FULL=1 "$release/tests/calc/arithmetic_tests" --gtest_brief=1
+  echo "== full run in $(($(date +%s) - start)) s"
+else
+  echo "== the exhaustive checks in full: skipped (QUELVAN_PROOF_FULL=$QUELVAN_PROOF_FULL)"
+fi
 
 fuzz/run "${QUELVAN_FUZZ_SECONDS:-60}"
 

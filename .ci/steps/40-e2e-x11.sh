@@ -6,8 +6,5 @@
 set -eu
 build=${QUELVAN_BUILD_DIR:-build/release}
 sh tests/app/qt/e2e_x11.sh "$build/app/quelvan"
-# A run now and then grows by some 90 KiB at once (the heap, not per box);
-# a second run decides. Growth per box fails both.
-sh tests/app/qt/box_memory.sh "$build/app/quelvan" 1100 100 ||
-  sh tests/app/qt/box_memory.sh "$build/app/quelvan" 1100 100
+sh tests/app/qt/box_memory.sh "$build/app/quelvan" 1100 100
 sh tests/app/qt/leak_check.sh "$build/app/quelvan"

@@ -29,10 +29,9 @@ cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 # One Wine program at a time: tests that switch Wine's locale (LANG) and the
-# others then never share a moment of the server's start-up. A test that
-# fails is run once more, and counts as failed only if it fails again, so a
-# hiccup of Wine itself does not fail the build; a real fault fails twice.
-ctest --test-dir "$build" --output-on-failure --repeat until-pass:2
+# others then never share a moment of the server's start-up. No test is
+# run twice: a failure fails the step.
+ctest --test-dir "$build" --output-on-failure
 
 # Statically linked: the programs import only DLLs of Windows itself.
 sh .ci/windows/check-imports.sh "$build/cli/quelvan-calc.exe" "$build/app/quelvan.exe" \
@@ -48,16 +47,8 @@ fi
 same_batch() {  # name input
   status=0
   "$native/cli/quelvan-calc" <"$2" >"$work/$1.linux" || status=$?
-  # A second try only for a hiccup of Wine itself: a real difference shows
-  # in both.
-  for attempt in 1 2; do
-    win_status=0
-    $wine_run "$build/cli/quelvan-calc.exe" <"$2" >"$work/$1.windows" || win_status=$?
-    if cmp -s "$work/$1.linux" "$work/$1.windows" && [ "$status" -eq "$win_status" ]; then
-      break
-    fi
-    echo "-- $1: attempt $attempt differs" >&2
-  done
+  win_status=0
+  $wine_run "$build/cli/quelvan-calc.exe" <"$2" >"$work/$1.windows" || win_status=$?
   if ! cmp "$work/$1.linux" "$work/$1.windows"; then
     diff "$work/$1.linux" "$work/$1.windows" | head -20 >&2
     echo "quelvan-calc.exe differs from the Linux build ($1)" >&2
@@ -86,22 +77,38 @@ sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
 )
 grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
 
+# A decimal mark outside ASCII in the regional settings: "·" (U+00B7, the
+# byte 0xB7 of code page 1252). quelvan-calc.exe reads and writes it as the
+# window does: the character itself, in UTF-8 on its streams.
+international='HKCU\Control Panel\International'
+$wine_run reg add "$international" /v sDecimal /t REG_SZ /d "·" /f >/dev/null 2>&1
+{
+  $wine_run "$build/cli/quelvan-calc.exe" "30·0" 50 40 || true
+  printf '30·0\t50\t40\n3·0·0\t50\t40\n30.0\t50\t40\n' | $wine_run "$build/cli/quelvan-calc.exe" || true
+} >"$work/mark.windows"
+$wine_run reg add "$international" /v sDecimal /t REG_SZ /d "." /f >/dev/null 2>&1
+printf '%s\n' "25·4163690552232" "25·4163690552232" \
+  "EConvertError	'3·0·0' は浮動小数点数ではありません" "EConvertError	'30.0' は浮動小数点数ではありません" >"$work/mark.expected"
+cmp "$work/mark.expected" "$work/mark.windows" || {
+  diff "$work/mark.expected" "$work/mark.windows" >&2
+  echo "quelvan-calc.exe with the mark · reads or writes otherwise" >&2
+  exit 1
+}
+echo "-- quelvan-calc.exe with the decimal mark ·: 30·0 reads as 30, results written with ·"
+
 # The other arithmetic (the default is portable): quelvan-calc.exe computing
 # on the x87 unit writes the same bytes.
 cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_ARITHMETIC=x87
 cmake --build "$build-x87" --parallel "$jobs" --target quelvan-calc
 for input in lf comma; do
-  for attempt in 1 2; do
-    (
-      if [ "$input" = comma ]; then
-        unset LC_ALL LC_NUMERIC
-        export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
-      fi
-      $wine_run "$build-x87/cli/quelvan-calc.exe" <"$work/$input.txt" >"$work/$input.windows-x87" || true
-    )
-    cmp -s "$work/$input.windows" "$work/$input.windows-x87" && break
-  done
+  (
+    if [ "$input" = comma ]; then
+      unset LC_ALL LC_NUMERIC
+      export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
+    fi
+    $wine_run "$build-x87/cli/quelvan-calc.exe" <"$work/$input.txt" >"$work/$input.windows-x87" || true
+  )
   cmp "$work/$input.windows" "$work/$input.windows-x87" ||
     { echo "quelvan-calc.exe with the x87 arithmetic differs ($input)" >&2; exit 1; }
 done
@@ -111,11 +118,8 @@ echo "-- quelvan-calc.exe: x87 and portable arithmetic agree"
 for args in "30 50 40" "0 50 40" "abc 50 40" "30 -50 40" "1E39 50 40" "--help" "1 2"; do
   # shellcheck disable=SC2086
   { "$native/cli/quelvan-calc" $args; echo "exit $?"; } >"$work/one.linux" 2>&1 || true
-  for attempt in 1 2; do
-    # shellcheck disable=SC2086
-    { $wine_run "$build/cli/quelvan-calc.exe" $args; echo "exit $?"; } >"$work/one.windows" 2>&1 || true
-    cmp -s "$work/one.linux" "$work/one.windows" && break
-  done
+  # shellcheck disable=SC2086
+  { $wine_run "$build/cli/quelvan-calc.exe" $args; echo "exit $?"; } >"$work/one.windows" 2>&1 || true
   cmp "$work/one.linux" "$work/one.windows" || {
     echo "quelvan-calc.exe $args differs from the Linux build" >&2
     exit 1

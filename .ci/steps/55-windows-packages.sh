@@ -35,11 +35,12 @@ trap cleanup EXIT
 # A build tree of the Windows step is reused.
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target windows-packages file_info probe
+cmake --build "$build" --parallel "$jobs" --target windows-packages file_info make_shortcut probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=$build/package/quelvan-$version-setup.exe
 zip=$build/package/quelvan-$version-win64.zip
 probe=$build/tests/res/file_info.exe
+make_shortcut=$build/tests/res/make_shortcut.exe
 # Reads the running window program from outside (tests/app/win32/probe.cpp).
 ui_probe=$build/tests/app/win32/probe.exe
 [ -f "$setup" ] || fail "no $setup"
@@ -79,7 +80,9 @@ expect_line() {
 # settled there, as in the end-to-end test. A synthetic key can still be
 # lost between the X server, openbox and Wine (seen once in CI, never
 # here): a window still open 4 s after the key gets it again, at most
-# twice, and the step says so; one that outlives all three fails.
+# twice, each time on a line of its own that starts with RETRY; the step's
+# last line counts them. One that outlives all three fails.
+retries=0
 run_window() {
   $wine "$1" </dev/null >"$work/window.log" 2>&1 &
   pid=$!
@@ -105,7 +108,8 @@ run_window() {
       fail "$2: still running 4 s after each of three Alt+F4"
     fi
     if [ $presses -gt 0 ]; then
-      echo "-- $2: still running 4 s after Alt+F4 $presses; active X window $(xdotool getactivewindow 2>/dev/null), the program's $window;" \
+      retries=$((retries + 1))
+      echo "RETRY $2: still running 4 s after Alt+F4 $presses, Alt+F4 again; active X window $(xdotool getactivewindow 2>/dev/null), the program's $window;" \
         "$($wine "$ui_probe" texts | tr -d '\r' | grep -E '^(visible|enabled|focus)' | tr '\t\n' '= ')"
     fi
     xdotool key --clearmodifiers alt+F4
@@ -120,6 +124,27 @@ run_window() {
   wait "$pid" || code=$?
   [ $code -eq 0 ] || { cat "$work/window.log" >&2; fail "$2: exit status $code"; }
   echo "-- $2: took input after $ready ms, closed by Alt+F4 ($presses press(es)) with exit status 0"
+}
+
+# start_shortcut FILE.lnk WHAT: starts the shortcut as the shell does
+# (start, which returns once the program runs), waits until the window
+# takes input, then closes it as the task bar's Close does, and waits until
+# it has gone.
+start_shortcut() {
+  $wine start "$1" </dev/null >"$work/window.log" 2>&1 || { cat "$work/window.log" >&2; fail "$2: start failed"; }
+  ready=$($wine "$ui_probe" wait-ready 30000 | tr -d '\r' | cut -f2) || true
+  case $ready in
+    [0-9]*) ;;
+    *) fail "$2: no window with the focus in Edit1 after 30 s ($ready)" ;;
+  esac
+  $wine "$ui_probe" taskbar-close
+  i=0
+  while $wine "$ui_probe" texts >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -le 50 ] || fail "$2: still running 10 s after the task bar's Close"
+    sleep 0.2
+  done
+  echo "-- $2: took input after $ready ms, closed"
 }
 
 # run_calc PROGRAM WHAT: the worked example.
@@ -198,6 +223,7 @@ for exe in $programs; do
 done
 run_calc "$program_files\\quelvan-calc.exe" "installed quelvan-calc.exe"
 run_window "$program_files\\quelvan.exe" "installed quelvan.exe"
+start_shortcut "$shortcut_file" "quelvan.exe by its Start-menu shortcut"
 
 # -- The uninstaller, silently. It hands its work to a copy of itself and
 # returns: the server's end is the end of that work.
@@ -218,6 +244,52 @@ left=$(find "$WINEPREFIX/drive_c/users" -path '*/Temp/*' -type f)
 [ -z "$left" ] || fail "left in the temporary folder after a restart: $left"
 echo "-- nothing of the installation left"
 
+# -- Into a folder the user names, with Japanese letters, whose parent
+# folders the setup creates; the uninstaller removes them again.
+named='C:\Tools\日本語\Quelvan'
+tools=$WINEPREFIX/drive_c/Tools
+[ ! -e "$tools" ] || fail "C:\\Tools is there before the setup"
+$wine "$setup" /S "/D=$named" || fail "setup /S /D=$named: exit status $?"
+$wineserver -w
+found=$(cd "$tools/日本語/Quelvan" && find . -type f | sed 's|^\./||' | sort) || fail "nothing in $named"
+[ "$found" = "$(printf '%s\nuninstall.exe' "$expected_files" | sort)" ] || fail "other files in $named: $found"
+# reg query writes in the ANSI code page: the values are read from the
+# registry file, which writes a character outside ASCII as \x and its hex.
+for value in '"InstallLocation"="C:\\Tools\\\x65e5\x672c\x8a9e\\Quelvan"' \
+  '"UninstallString"="\"C:\\Tools\\\x65e5\x672c\x8a9e\\Quelvan\\uninstall.exe\""'; do
+  grep -qF "$value" "$WINEPREFIX/system.reg" || fail "uninstall entry: no $value"
+done
+run_calc "$named\\quelvan-calc.exe" "quelvan-calc.exe in $named"
+shortcut=$(file_info shortcut "$shortcut_file") || fail "no shortcut $shortcut_file"
+expect_line "$shortcut" "WorkingDirectory=$named" "shortcut into $named"
+expect_line "$shortcut" "Icon=$named\\$main,0" "shortcut into $named"
+# Its target as the system keeps that of any shortcut: the one that the
+# smallest program makes (IShellLinkW::SetPath, IPersistFile::Save).
+plain='C:\users\Public\plain.lnk'
+$wine "$make_shortcut" "$plain" "$named\\$main" || fail "make_shortcut: exit status $?"
+kept=$(file_info shortcut "$plain" | sed -n 's/^Target=//p')
+$wine cmd /c del "$plain"
+expect_line "$shortcut" "Target=$kept" "shortcut into $named, as the system keeps any shortcut"
+if [ "$kept" = "$named\\$main" ]; then
+  start_shortcut "$shortcut_file" "quelvan.exe by its shortcut into $named"
+else
+  # Wine's shell link keeps the target's path only in the ANSI code page.
+  echo "-- the system keeps the target of any shortcut into $named as $kept: not started through it (docs/windows-packages.md)"
+fi
+$wine "$named\\uninstall.exe" /S || fail "uninstall /S from $named: exit status $?"
+$wineserver -w
+[ ! -e "$tools" ] || fail "left behind by the uninstaller: $(find "$tools")"
+if $wine reg query "$key" >/dev/null 2>&1; then fail "uninstall key still there after $named"; fi
+# A folder of the user's above the installation stays, even when empty.
+mkdir "$tools"
+$wine "$setup" /S '/D=C:\Tools\Quelvan' || fail "setup /S /D=C:\\Tools\\Quelvan: exit status $?"
+$wineserver -w
+$wine 'C:\Tools\Quelvan\uninstall.exe' /S || fail "uninstall /S from C:\\Tools\\Quelvan: exit status $?"
+$wineserver -w
+[ -d "$tools" ] && [ -z "$(ls -A "$tools")" ] || fail "C:\\Tools, the user's, is gone or not empty: $(find "$tools" 2>&1)"
+rmdir "$tools"
+echo "-- installed into $named, run, uninstalled with the folders the setup made, and only those"
+
 # -- The zip, unpacked where a user might: a folder with a space in its name.
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 [ "$listed" = "$expected_files" ] || { printf 'zip:\n%s\n' "$listed" >&2; fail "the zip holds other files"; }
@@ -228,4 +300,4 @@ no_foreign_dlls "$portable"
 run_calc "$portable/quelvan-calc.exe" "unpacked quelvan-calc.exe"
 run_window "$portable/quelvan.exe" "unpacked quelvan.exe"
 $wineserver -w
-echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly"
+echo "55-windows-packages: $(basename "$setup") and $(basename "$zip") install, work and uninstall cleanly; $retries retried Alt+F4"

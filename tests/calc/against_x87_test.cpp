@@ -19,6 +19,7 @@
 #include "calc/real6.h"
 #include "calc/x87_unit.h"
 #include "tests/support/exact.h"
+#include "tests/support/proof_full.h"
 #include "tests/support/x87_reference.h"
 
 namespace quelvan {
@@ -28,13 +29,7 @@ using test::Dyadic;
 using test::Ext;
 using test::Hex;
 
-// The full run: built with QUELVAN_PROOF_FULL=ON, or QUELVAN_PROOF_FULL=1 in
-// the environment.
-bool Full() {
-  const char* full = std::getenv("QUELVAN_PROOF_FULL");
-  return QUELVAN_PROOF_FULL || (full != nullptr && std::string(full) == "1");
-}
-const int kRandomPerOperation = Full() ? 1'000'000 : 40'000;
+const int kRandomPerOperation = test::ProofFull() ? 1'000'000 : 40'000;
 
 using namespace x87_reference;
 

@@ -76,22 +76,26 @@ class WindowsLocaleOverride : public ::testing::Test {
 
 TEST_F(WindowsLocaleOverride, SeparatorFromTheRegionalSettings) {
   struct Case {
-    const char* separator;
+    const char* separator;  // in the ANSI code page
     char mark;
+    const char* spelling;  // UTF-8
     const char* reason;
   };
   const Case cases[] = {
-      {";", ';', "any single byte is taken, at the next refresh"},
-      {",", ',', "the comma of many locales"},
-      {"<>", '.', "two bytes: the query fails, though it has filled the buffer"},
-      {"", '.', "empty: the end of a text is never the mark"},
-      {".", '.', "back to the point"},
+      {";", ';', ";", "any single byte is taken, at the next refresh"},
+      {",", ',', ",", "the comma of many locales"},
+      {"\xB7", '\xB7', "\u00B7", "one byte outside ASCII, spelled as its character"},
+      {"<>", '.', ".", "two bytes: the query fails, though it has filled the buffer"},
+      {"", '.', ".", "empty: the end of a text is never the mark"},
+      {".", '.', ".", "back to the point"},
   };
+  ASSERT_EQ(GetACP(), 1252u) << "the cases are in code page 1252";
   for (const Case& c : cases) {
     ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, c.separator)) << c.reason;
     detail::SetDecimalMark('#');
     RefreshDecimalMark();
     EXPECT_EQ(DecimalMark(), c.mark) << "\"" << c.separator << "\": " << c.reason;
+    EXPECT_EQ(DecimalMarkSpelling(), c.spelling) << c.reason;
   }
 }
 

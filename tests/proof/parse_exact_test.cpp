@@ -14,14 +14,15 @@
 #include "tests/proof/extended.h"
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
+#include "tests/support/proof_full.h"
 
 namespace quelvan::proof {
 namespace {
 
-constexpr bool kFull = QUELVAN_PROOF_FULL;
+const bool kFull = test::ProofFull();
 constexpr int kMaxScale = 27;
-constexpr int kRandomCases = kFull ? 2'000'000 : 20'000;
-constexpr int kTiesPerScale = kFull ? 2'000 : 40;
+const int kRandomCases = kFull ? 2'000'000 : 20'000;
+const int kTiesPerScale = kFull ? 2'000 : 40;
 
 // One spelling of the number d * 10^n: F fraction digits and exponent
 // E = n + F, with the optional parts the syntax allows.

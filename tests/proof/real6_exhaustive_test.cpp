@@ -9,15 +9,16 @@
 
 #include "calc/real6.h"
 #include "tests/proof/extended.h"
+#include "tests/support/proof_full.h"
 
 namespace quelvan::proof {
 namespace {
 
-constexpr bool kFull = QUELVAN_PROOF_FULL;
+const bool kFull = test::ProofFull();
 constexpr int kFractionBits = 39;
 constexpr std::uint64_t kFractionOnes = (std::uint64_t{1} << kFractionBits) - 1;
 // Random fractions per exponent and sign, on top of the structured ones.
-constexpr int kRandomFractions = kFull ? 1 << 20 : 64;
+const int kRandomFractions = kFull ? 1 << 20 : 64;
 
 // Walking ones and zeros, runs from either end, alternating bits, and in the
 // full run every fraction with two bits set or two bits clear.

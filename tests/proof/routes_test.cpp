@@ -16,12 +16,13 @@
 #include "numtext/decimal_mark.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"
+#include "tests/support/proof_full.h"
 
 namespace quelvan::proof {
 namespace {
 
-constexpr bool kFull = QUELVAN_PROOF_FULL;
-constexpr int kCases = kFull ? 20'000'000 : 200'000;
+const bool kFull = test::ProofFull();
+const int kCases = kFull ? 20'000'000 : 200'000;
 
 std::string RandomDigits(std::mt19937_64& random, int count) {
   std::string s;

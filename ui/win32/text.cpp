@@ -2,9 +2,13 @@
 
 #include <climits>
 
+#include "numtext/mark_text.h"
+
 namespace quelvan::ui {
 
-std::wstring Widen(std::string_view utf8) {
+namespace {
+
+std::wstring WidenUtf8(std::string_view utf8) {
   if (utf8.empty() || utf8.size() > INT_MAX) return {};
   const int in = static_cast<int>(utf8.size());
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in, nullptr, 0);
@@ -13,13 +17,24 @@ std::wstring Widen(std::string_view utf8) {
   return out;
 }
 
-std::string Narrow(std::wstring_view utf16) {
+std::string NarrowToUtf8(std::wstring_view utf16) {
   if (utf16.empty() || utf16.size() > INT_MAX) return {};
   const int in = static_cast<int>(utf16.size());
   const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), in, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), in, out.data(), n, nullptr, nullptr);
   return out;
+}
+
+}  // namespace
+
+std::wstring Widen(std::string_view text) {
+  return MarkIsItsOwnSpelling() ? WidenUtf8(text) : WidenUtf8(FromCoreText(text));
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  std::string text = NarrowToUtf8(utf16);
+  return MarkIsItsOwnSpelling() ? text : ToCoreText(text);
 }
 
 std::wstring WindowTextW(HWND window) {

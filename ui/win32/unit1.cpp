@@ -48,6 +48,13 @@ form::Key KeyOf(WPARAM virtual_key) {
 
 bool KeyDown(int virtual_key) { return GetKeyState(virtual_key) < 0; }
 
+bool IsMouseButtonDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_XBUTTONDOWN || message == WM_NCLBUTTONDOWN ||
+         message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN ||
+         message == WM_NCXBUTTONDOWN;
+}
+
 // A push button's style word with its type (default or ordinary) replaced;
 // BM_SETSTYLE sets the whole low word.
 WPARAM ButtonStyle(HWND button, bool is_default) {
@@ -295,6 +302,14 @@ void TForm1::RestoreFocus() {
   if (target && CanFocus(*target)) SetFocus(Control(*target));
 }
 
+void TForm1::BringModalBoxToFront() const {
+  const HWND owner = GetWindow(handle_, GW_OWNER);
+  const HWND box = owner ? GetLastActivePopup(owner) : nullptr;
+  if (!box || box == handle_ || box == owner || !IsWindowEnabled(box)) return;
+  SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(box);
+}
+
 void TForm1::Show() {
   if (!shown_before_) {
     shown_before_ = true;
@@ -374,6 +389,13 @@ LRESULT TForm1::Procedure(UINT message, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:  // the window itself got the focus: on to its control
       RestoreFocus();
       return 0;
+    case WM_SETCURSOR:
+      // A click on the window while a modal box disables it: the box comes
+      // to the front, above this window, whatever the window manager has
+      // raised.
+      if (static_cast<SHORT>(LOWORD(l)) == HTERROR && IsMouseButtonDown(HIWORD(l)))
+        BringModalBoxToFront();
+      break;
     case WM_CLOSE:
       if (on_close_)
         on_close_();

@@ -109,6 +109,9 @@ class TForm1 {
   void FocusChanged(quelvan::form::ControlId id);
   // Gives the focus to the control that had it last, at first Edit1.
   void RestoreFocus();
+  // The modal box that disables the window (the owner's last active popup)
+  // to the front and active.
+  void BringModalBoxToFront() const;
   void Click(quelvan::form::ControlId button);
   bool CanFocus(quelvan::form::ControlId id) const;
   HFONT FontOf(quelvan::form::ControlId id) const;

@@ -13,6 +13,8 @@
 # and that without a session bus nothing is started or left running.
 #
 # Usage: e2e_x11.sh QUELVAN
+# Clicks land on the controls' centres from the layout table
+# (tests/support/layout_positions.sh).
 # QUELVAN_E2E_WRAP runs the program under a wrapper (e.g. valgrind);
 # QUELVAN_E2E_SLOW multiplies every wait (for such a wrapper).
 set -u
@@ -21,6 +23,8 @@ wrap=${QUELVAN_E2E_WRAP:-}
 slow=${QUELVAN_E2E_SLOW:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/x11_session.sh"
+. "$here/../../support/layout_positions.sh"
+layout_positions_for "$quelvan" || exit 1
 
 failures=0
 pid=""
@@ -103,14 +107,12 @@ expect_clip() {
   if within 3 clip_is "$2"; then ok "$1"; else fail "$1: clipboard '$got', wanted '$2'"; fi
 }
 
-# Client-relative centres of the controls (the layout at 96 dpi).
-click_at() { xdotool mousemove --window "$main" "$1" "$2" click 1; pause 0.2; }
-click_calculate() { click_at 104 196; }
-click_exit() { click_at 200 196; }
-ce_centre="32 196"
-click_ce() { click_at $ce_centre; }
-click_edit1() { click_at 148 82; }
-click_edit2() { click_at 148 106; }
+# click NAME: a click on the centre of control NAME (the layout at 96 dpi).
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$main" $(control_centre "$1") click 1
+  pause 0.2
+}
 
 result=25.4163690552232
 
@@ -124,23 +126,23 @@ key Tab
 expect_clip "worked example by Enter (focus started in Edit1)" "$result"
 
 # ---- CE, then the click on 計算 ----------------------------------------
-click_ce
+click Button3
 key Tab Tab Tab
 expect_clip "CE empties the result box" "<nothing copied>"
 key shift+Tab shift+Tab shift+Tab
 type_text 30; key Tab; type_text 50; key Tab; type_text 40
-click_calculate
+click Button1
 key shift+Tab
 expect_clip "worked example by a click on 計算" "$result"
 
 # ---- "Error" for an empty box ------------------------------------------
-click_edit2; key ctrl+a BackSpace; key Return
+click Edit2; key ctrl+a BackSpace; key Return
 key Tab Tab
 expect_clip "Error for an empty box" "Error"
-click_edit2; type_text 50; key Return
+click Edit2; type_text 50; key Return
 
 # ---- "abc": the error box, and the earlier result kept -----------------
-click_edit1; key ctrl+a; type_text abc; key Return
+click Edit1; key ctrl+a; type_text abc; key Return
 if ! within 5 box_found; then
   fail "abc: no second window captioned Quelvan"
 else
@@ -208,7 +210,7 @@ focused_text() {
 }
 # "abc", 50, 40 in the boxes, the caret at the end of "abc".
 burst_start() {
-  click_ce; type_text abc; key Tab; type_text 50; key Tab; type_text 40
+  click Button3; type_text abc; key Tab; type_text 50; key Tab; type_text 40
   key shift+Tab shift+Tab End
 }
 burst_x() {  # RUN TRIPLES: TRIPLES x "Return Return x" (box, closed, x)
@@ -239,9 +241,10 @@ while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
 # A click right behind two Enters waits for them: the box opens and
 # closes, then CE empties every box.
 for run in 1 2 3; do
-  click_ce; type_text 30; key Tab; type_text 50; key Tab; type_text 40; key Return
+  click Button3; type_text 30; key Tab; type_text 50; key Tab; type_text 40; key Return
   key shift+Tab shift+Tab; type_text abc
-  xdotool key --delay 1 Return Return mousemove --window "$main" $ce_centre click 1
+  # shellcheck disable=SC2046
+  xdotool key --delay 1 Return Return mousemove --window "$main" $(control_centre Button3) click 1
   idle 30 || fail "click behind keys $run: still busy"
   left=$(boxes)
   while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
@@ -295,7 +298,7 @@ else
 fi
 echo "main window actions: $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
 within 5 main_active || fail "full screen: main window not active after"
-click_edit1; key ctrl+a; type_text abc; key Return
+click Edit1; key ctrl+a; type_text abc; key Return
 if within 5 box_found; then
   f=$(functions "$box")
   [ "$(prop "$box" WM_TRANSIENT_FOR | sed 's/.*# //')" = "$(printf '0x%x' "$main")" ] &&
@@ -335,10 +338,10 @@ else
   fail "WM rules: no error box"
 fi
 within 5 main_active || fail "main window not active"
-click_edit1; key ctrl+a; type_text 30
+click Edit1; key ctrl+a; type_text 30
 
 # ---- Minimise and restore ----------------------------------------------
-click_edit2
+click Edit2
 xdotool windowminimize "$main"
 hidden() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 within 5 hidden && ok "minimised" ||
@@ -350,8 +353,8 @@ key ctrl+a
 expect_clip "restore gives the focus back to Edit2" "50"
 
 # ---- Idle: no CPU time, no wake-ups ------------------------------------
-click_edit1; key ctrl+a; type_text 30
-click_calculate  # focus on a button: no caret blinks
+click Edit1; key ctrl+a; type_text 30
+click Button1  # focus on a button: no caret blinks
 [ -z "$(windows | grep -vx "$main")" ] || fail "idle: unexpected box"
 pause 1
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -361,7 +364,7 @@ sleep 5
 t1=$(ticks); s1=$(switches)
 echo "idle 5 s, focus on a button: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
 [ $((t1 - t0)) -le 2 ] && ok "idle: no CPU use" || fail "idle: $((t1 - t0)) ticks in 5 s"
-click_edit1  # the caret blinks: the toolkit's only timer while idle
+click Edit1  # the caret blinks: the toolkit's only timer while idle
 pause 1
 t0=$(ticks); s0=$(switches)
 sleep 5
@@ -369,7 +372,7 @@ t1=$(ticks); s1=$(switches)
 echo "idle 5 s, caret in Edit1: $((t1 - t0)) clock ticks of CPU, $((s1 - s0)) wake-ups"
 
 # ---- Ways out ------------------------------------------------------------
-click_exit
+click Button2
 wait_exit "Exit"
 
 start && { key Tab Tab Tab Tab Tab; key Return; wait_exit "Enter on Exit"; }

@@ -9,6 +9,8 @@ set -u
 quelvan=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/x11_session.sh"
+. "$here/../../support/layout_positions.sh"
+layout_positions_for "$quelvan" || exit 1
 pid=""
 trap x11_end_program EXIT INT TERM
 x11_start 1024x768 || exit 1
@@ -34,9 +36,11 @@ while [ $n -lt 5 ]; do
   key Return  # closes it
   n=$((n + 1))
 done
-xdotool mousemove --window "$main" 32 196 click 1  # CE
+# shellcheck disable=SC2046
+xdotool mousemove --window "$main" $(control_centre Button3) click 1  # CE
 sleep 1
-xdotool mousemove --window "$main" 200 196 click 1  # Exit
+# shellcheck disable=SC2046
+xdotool mousemove --window "$main" $(control_centre Button2) click 1  # Exit
 i=0
 while kill -0 "$pid" 2>/dev/null; do
   i=$((i + 1))

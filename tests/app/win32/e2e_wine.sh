@@ -6,10 +6,10 @@
 # click, "Error", the "abc" box and the focus after it, CE, the Tab order,
 # Escape, Down to the panel and Enter, minimise and restore, every close
 # path with exit code 0, a start-up failure with the fallback box and exit
-# code 1, and a screenshot of the client area.
-# Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png]
+# code 1, and screenshots of the client area and of the error box.
+# Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png [BOX_SHOT.png]]
 set -u
-wine_run=$1 quelvan=$2 probe=$3 failing=$4 shot=${5:-}
+wine_run=$1 quelvan=$2 probe=$3 failing=$4 shot=${5:-} box_shot=${6:-}
 . "$(dirname "$0")/../../support/x11_session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quelvan-e2e.XXXXXX")
 pid=""
@@ -43,6 +43,13 @@ centre_of() {  # control -> "x y" on the screen
   value "$1.rect" | awk '{ print int($1 + $3 / 2), int($2 + $4 / 2) }'
 }
 click() { set -- $(centre_of "$1"); xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# The topmost of the window manager's client windows that has an extent
+# (the application window maps as 1 x 1).
+top_window() {
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+    [ "$(xwininfo -id "$id" | awk '/Width:/ { print $2 }')" -gt 1 ] && echo "$id"
+  done | tail -n 1
+}
 # Waits up to 10 s until a message box is up (wait_box) or gone (wait_box
 # gone), or until the main window's texts show KEY = VALUE (wait_for).
 wait_box() {
@@ -150,8 +157,33 @@ boxv() { sed -n "s/^$1	//p" "$work/box" | head -n 1; }
   fail "abc: box text \"$(boxv text)\""
 [ "$(boxv icon)" = 1 ] && [ "$(boxv buttons)" = 1 ] && ok "abc: stop icon, one button ($(boxv button))" ||
   fail "abc: icon $(boxv icon), buttons $(boxv buttons)"
+# Readable: the box's face has a glyph for every character (no empty squares).
+readable() {  # what
+  [ "$(boxv missing-glyphs)" = 0 ] && ok "$1: the box's face ($(boxv face)) draws every character" ||
+    fail "$1: the box's face ($(boxv face)) lacks $(boxv missing-glyphs) of the text's characters"
+}
+readable abc
+probe shot-box "$(winepath_of "${box_shot:-$work/box.png}")" >/dev/null || fail "abc: no screenshot of the box"
 [ "$(boxv main-enabled)" = 0 ] && ok "abc: main window disabled while the box is up" ||
   fail "abc: main window enabled under the box"
+# A click on the blocked main window, which the window manager raises: the
+# box must stay above it (the top of the X stacking order), still up.
+set -- $(value client-origin)
+xdotool mousemove $(($1 + 120)) $(($2 + 40)) click 1
+sleep 0.5
+main_x=$(printf '0x%x' "$window")
+i=0
+while top=$(top_window) && [ "$top" = "$main_x" ] && [ $i -lt 12 ]; do
+  i=$((i + 1))
+  sleep 0.25
+done
+sleep 0.5
+top=$(top_window)  # and it stays there
+if [ "$top" != "$main_x" ] && probe box >/dev/null; then
+  ok "abc: the box stays above the main window after a click on it"
+else
+  fail "abc: after a click on the main window the top X window is $top (the main window $main_x)"
+fi
 key Return  # OK
 wait_box gone || fail "abc: the box is still up"
 wait_for focus Edit1
@@ -250,6 +282,37 @@ start && { probe taskbar-close; finish "the task-bar entry's Close" 0; }
 start && { probe end-session | grep -q '^query-end-session	1' && ok "end of session: may end" ||
              fail "end of session: the query was not answered yes"; finish "end of session" 0; }
 
+# --- A decimal mark outside ASCII: "·" (U+00B7, the byte 0xB7 of code page
+# 1252) in the regional settings, taken at the start. It is read and written
+# as the character it is, in the boxes and in the error box's text.
+international='HKCU\Control Panel\International'
+set_mark() { "$wine_run" reg add "$international" /v sDecimal /t REG_SZ /d "$1" /f >/dev/null 2>&1; }
+set_mark "·"
+start && {
+  type_text "30·0"; key Tab; type_text 50; key Tab; type_text 40; key Return
+  read_texts
+  expect "mark ·: 30·0 reads as 30" Edit4 "25·4163690552232"
+  key shift+Tab shift+Tab
+  type_text "30.0"
+  key Return
+  wait_box
+  [ "$(boxv text)" = "'30.0' は浮動小数点数ではありません." ] && ok "mark ·: 30.0 is no number" ||
+    fail "mark ·: 30.0 gives the box text \"$(boxv text)\""
+  key Return
+  wait_box gone
+  key shift+Tab Tab
+  type_text "3·0·0"
+  key Return
+  wait_box
+  [ "$(boxv text)" = "'3·0·0' は浮動小数点数ではありません." ] && ok "mark ·: the box names 3·0·0 as typed" ||
+    fail "mark ·: 3·0·0 gives the box text \"$(boxv text)\""
+  key Return
+  wait_box gone
+  click Button2
+  finish "mark ·" 0
+}
+set_mark "."
+
 # --- A start-up failure: the fallback box, exit code 1.
 "$wine_run" "$failing" >>"$work/quelvan.log" 2>&1 &
 pid=$!
@@ -261,6 +324,7 @@ case "$(boxv text)" in
   *) fail "start-up failure: box text \"$(boxv text)\"" ;;
 esac
 [ "$(boxv owner)" = "(none)" ] && ok "start-up failure: no owner" || fail "fallback box owned by $(boxv owner)"
+readable "start-up failure"
 key Return
 finish "start-up failure" 1
 

@@ -4,8 +4,10 @@
 //   probe wait-ready MILLISECONDS   until the main window shows with the focus in Edit1
 //   probe texts                     the main window: caption, sizes, focus, default button,
 //                                   each control's text and screen rectangle
-//   probe box                       the message box up: caption, text, icon, buttons
+//   probe box                       the message box up: caption, text, the message font's
+//                                   face and the text's characters it lacks, icon, buttons
 //   probe shot OUT.png              the main window's client area as a PNG, and a few pixels
+//   probe shot-box OUT.png          the message box up, as a PNG
 //   probe restore | taskbar-close | end-session
 //                                   what the task bar and the session manager send to
 //                                   the application window
@@ -35,13 +37,38 @@ void Out(const std::string& key, const std::string& value) {
             &written, nullptr);
 }
 
-std::string Text(HWND window) {
+std::wstring TextW(HWND window) {
   // WM_GETTEXT crosses processes; GetWindowText would not for controls.
   const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const auto got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(got));
-  return quelvan::ui::Narrow(text);
+  return text;
+}
+std::string Text(HWND window) { return quelvan::ui::Narrow(TextW(window)); }
+
+// The face that message boxes draw in (the system's message font), and how
+// many characters of `text` it has no glyph for: a user sees those as empty
+// squares.
+std::string MessageFace(const std::wstring& text, int& missing) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  std::vector<WORD> glyphs(text.size());
+  GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                   GGI_MARK_NONEXISTING_GLYPHS);
+  missing = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)  // line breaks have no glyph
+    missing += glyphs[i] == 0xFFFF && text[i] >= L' ' ? 1 : 0;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return quelvan::ui::Narrow(metrics.lfMessageFont.lfFaceName) + " as " + quelvan::ui::Narrow(face);
 }
 
 std::string Name(HWND control) {
@@ -155,7 +182,11 @@ int Box() {
     return 1;
   }
   Out("caption", Text(box));
-  Out("text", Text(GetDlgItem(box, 0xFFFF)));  // the message box's text control
+  const std::wstring text = TextW(GetDlgItem(box, 0xFFFF));  // the message box's text control
+  Out("text", quelvan::ui::Narrow(text));
+  int missing = 0;
+  Out("face", MessageFace(text, missing));
+  Out("missing-glyphs", std::to_string(missing));
   int buttons = 0;
   bool icon = false;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -303,6 +334,42 @@ std::string Hex(COLORREF c) {
   return text;
 }
 
+// A rectangle of the screen as RGB bytes, row by row.
+std::vector<std::uint8_t> Capture(int left, int top, int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
+  GdiFlush();
+  std::vector<std::uint8_t> rgb;
+  const auto* pixels = static_cast<const std::uint8_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    rgb.push_back(pixels[4 * i + 2]);
+    rgb.push_back(pixels[4 * i + 1]);
+    rgb.push_back(pixels[4 * i]);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return rgb;
+}
+
+// The message box as the screen shows it.
+int ShotBox(const wchar_t* path) {
+  const HWND box = MessageBoxWindow();
+  if (!box) return 1;
+  RECT r{};
+  GetWindowRect(box, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  Out("size", std::to_string(width) + "x" + std::to_string(height));
+  return WritePng(path, width, height, Capture(r.left, r.top, width, height)) ? 0 : 1;
+}
+
 // The client area as the screen shows it.
 int Shot(const wchar_t* path) {
   const HWND main = MainWindow();
@@ -312,22 +379,7 @@ int Shot(const wchar_t* path) {
   POINT origin{0, 0};
   ClientToScreen(main, &origin);
   const int width = client.right, height = client.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  std::vector<std::uint8_t> rgb;
-  const auto* pixels = static_cast<const std::uint8_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    rgb.push_back(pixels[4 * i + 2]);
-    rgb.push_back(pixels[4 * i + 1]);
-    rgb.push_back(pixels[4 * i]);
-  }
+  const std::vector<std::uint8_t> rgb = Capture(origin.x, origin.y, width, height);
   // A few pixels, from the controls' places: inside Edit4, the panel's
   // bevel at each side and inside it.
   const auto at = [&](int x, int y) {
@@ -357,10 +409,6 @@ int Shot(const wchar_t* path) {
   Out("shadow", Hex(GetSysColor(COLOR_BTNSHADOW)));
   Out("highlight", Hex(GetSysColor(COLOR_BTNHIGHLIGHT)));
   Out("button-face", Hex(GetSysColor(COLOR_BTNFACE)));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return WritePng(path, width, height, rgb) ? 0 : 1;
 }
 
@@ -387,5 +435,6 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"texts") return Texts();
   if (command == L"box") return Box();
   if (command == L"shot" && argc > 2) return Shot(argv[2]);
+  if (command == L"shot-box" && argc > 2) return ShotBox(argv[2]);
   return ToApplication(command);
 }

@@ -1,8 +1,14 @@
-// The keyboard decisions as data rows: key, modifiers, focus -> what happens.
+// The keyboard decisions: the keyboard walks of every front end
+// (tests/ui/keyboard_walks.tsv) carried out through DecideKey, and as data
+// rows what a key does beyond moving the focus: key, modifiers, focus ->
+// what happens.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
+#include "tests/ui/keyboard_walks.h"
 #include "ui/form/keyboard.h"
 
 namespace quelvan::form {
@@ -22,13 +28,10 @@ struct Row {
   const char* reason;
 };
 
+// The focus moves are the keyboard walks'; these rows hold what a walk
+// cannot show: clicks, and whether the control still gets the key (kPass)
+// or nothing happens (kSwallow).
 const Row kRows[] = {
-    {Key::kTab, kNone, Edit1, {K::kFocus, Edit2, true}, "Tab: next tab stop"},
-    {Key::kTab, kNone, Button2, {K::kFocus, Button3, true}, "Tab passes over the panel"},
-    {Key::kTab, kNone, Button3, {K::kFocus, Edit1, true}, "Tab wraps"},
-    {Key::kTab, kShift, Edit1, {K::kFocus, Button3, true}, "Shift+Tab wraps backward"},
-    {Key::kTab, kShift, Button3, {K::kFocus, Button2, true}, "Shift+Tab passes the panel"},
-    {Key::kTab, kNone, Panel1, {K::kFocus, Button3, true}, "Tab from the panel"},
     {Key::kTab, kCtrl, Edit2, {K::kSwallow}, "Ctrl+Tab does nothing"},
     {Key::kEnter, kNone, Edit3, {K::kClick, Button1}, "Enter in a box: Button1"},
     {Key::kEnter, kNone, Edit4, {K::kClick, Button1}, "Enter in the result box: Button1"},
@@ -40,17 +43,48 @@ const Row kRows[] = {
     {Key::kEnter, kAlt, Button3, {K::kSwallow}, "Alt+Enter clicks nothing"},
     {Key::kEscape, kNone, Edit1, {K::kSwallow}, "Escape: no cancel button"},
     {Key::kEscape, kNone, Button2, {K::kSwallow}, "Escape on Exit: nothing"},
-    {Key::kDown, kNone, Button2, {K::kFocus, Panel1, true}, "Down from Exit: the panel"},
-    {Key::kRight, kNone, Panel1, {K::kFocus, Button3, true}, "Right from the panel"},
-    {Key::kRight, kNone, Button3, {K::kFocus, Edit1, true}, "Right wraps"},
-    {Key::kUp, kNone, Button3, {K::kFocus, Panel1, true}, "Up from CE: the panel"},
-    {Key::kLeft, kNone, Button1, {K::kFocus, Edit4, true}, "Left from Button1: Edit4"},
     {Key::kDown, kAlt, Button2, {K::kSwallow}, "Alt+arrow does nothing"},
     {Key::kLeft, kNone, Edit2, {K::kPass}, "arrows in a box move the caret"},
     {Key::kUp, kNone, Edit4, {K::kPass}, "Up in the result box: the caret"},
     {Key::kDown, kAlt, Edit1, {K::kPass}, "Alt+Down in a box is the box's"},
     {Key::kOther, kNone, Button1, {K::kPass}, "Space and letters are the control's"},
 };
+
+// A key of the walks as DecideKey takes it; Backtab is Shift+Tab.
+std::pair<Key, Modifiers> Decoded(const test::WalkKey& key) {
+  static const std::pair<const char*, Key> kNames[] = {
+      {"Tab", Key::kTab},   {"Backtab", Key::kTab}, {"Escape", Key::kEscape}, {"Left", Key::kLeft},
+      {"Right", Key::kRight}, {"Up", Key::kUp},     {"Down", Key::kDown}};
+  for (const auto& [name, id] : kNames)
+    if (key.name == name) return {id, Modifiers{key.shift || key.name == "Backtab", key.ctrl, key.alt}};
+  ADD_FAILURE() << "no key " << key.name;
+  return {Key::kOther, kNone};
+}
+
+// Each walk through DecideKey, every control able to take the focus: a
+// focus move enters its target by keyboard (the whole text selected), any
+// other key leaves the focus where it is and clicks nothing.
+TEST(DecideKey, KeyboardWalks) {
+  const CanFocus all = [](ControlId) { return true; };
+  ASSERT_FALSE(test::KeyboardWalks().empty());
+  for (const test::KeyboardWalk& walk : test::KeyboardWalks()) {
+    SCOPED_TRACE("keyboard_walks.tsv:" + std::to_string(walk.line) + " " + walk.reason);
+    const std::optional<ControlId> start = FindControl(walk.start);
+    ASSERT_TRUE(start) << walk.start;
+    ControlId focus = *start;
+    for (std::size_t i = 0; i < walk.keys.size(); ++i) {
+      const auto [key, modifiers] = Decoded(walk.keys[i]);
+      const KeyAction got = DecideKey(key, modifiers, focus, all);
+      if (got.kind == K::kFocus) {
+        EXPECT_TRUE(got.select_all) << "key " << i + 1;
+        focus = got.target;
+      }
+      EXPECT_NE(got.kind, K::kClick) << "key " << i + 1;
+      EXPECT_EQ(Describe(focus).name, walk.path[i]) << "key " << i + 1;
+    }
+    EXPECT_EQ(Describe(ActiveButton(focus)).name, walk.default_button);
+  }
+}
 
 TEST(DecideKey, Rows) {
   const CanFocus all = [](ControlId) { return true; };

@@ -9,6 +9,7 @@
 
 #include <QMenu>
 
+#include "tests/ui/keyboard_walks.h"
 #include "tests/ui/qt/fixture.h"
 #include "ui/qt/read_only_edit.h"
 #include "ui/qt/text_box.h"
@@ -29,6 +30,21 @@ const Stroke kSpace{Qt::Key_Space};
 const Stroke kEscape{Qt::Key_Escape};
 const Stroke kLeft{Qt::Key_Left}, kRight{Qt::Key_Right}, kUp{Qt::Key_Up}, kDown{Qt::Key_Down};
 
+// A key of the keyboard walks as Qt reports it.
+Stroke StrokeOf(const quelvan::test::WalkKey& key) {
+  static const std::pair<const char*, Qt::Key> kNames[] = {
+      {"Tab", Qt::Key_Tab},     {"Backtab", Qt::Key_Backtab}, {"Escape", Qt::Key_Escape},
+      {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right},     {"Up", Qt::Key_Up},
+      {"Down", Qt::Key_Down}};
+  Qt::KeyboardModifiers modifiers;
+  if (key.shift) modifiers |= Qt::ShiftModifier;
+  if (key.ctrl) modifiers |= Qt::ControlModifier;
+  if (key.alt) modifiers |= Qt::AltModifier;
+  for (const auto& [name, qt_key] : kNames)
+    if (key.name == name) return {qt_key, modifiers};
+  qFatal("no Qt key for %s", key.name.c_str());
+}
+
 const QString kWorkedResult = QStringLiteral("25.4163690552232");  // 30, 50, 40
 
 }  // namespace
@@ -47,38 +63,28 @@ class KeyboardTest : public QObject {
   void init() { fixture_.Open(); }
   void cleanup() { fixture_.Close(); }
 
-  // Focus after each stroke, and the active button with it: the focused
-  // button, or Button1 while the focus is anywhere else.
+  // The keyboard walks (tests/ui/keyboard_walks.tsv): the focus after each
+  // stroke, and the active button with it: the focused button, or Button1
+  // while the focus is anywhere else; the walk's default button at the end.
   void FocusWalk_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<Strokes>("strokes");
     QTest::addColumn<QStringList>("path");
-    QTest::newRow("Tab wraps, passing over the panel")
-        << "Edit1" << Strokes(8, kTab)
-        << QStringList{"Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Edit1", "Edit2"};
-    QTest::newRow("Shift+Tab wraps backward")
-        << "Edit1" << Strokes(7, kShiftTab)
-        << QStringList{"Button3", "Button2", "Button1", "Edit4", "Edit3", "Edit2", "Edit1"};
-    QTest::newRow("Backtab key") << "Button3" << Strokes{{Qt::Key_Backtab, Qt::ShiftModifier}}
-                                 << QStringList{"Button2"};
-    QTest::newRow("Ctrl+Tab stays") << "Edit2" << Strokes{{Qt::Key_Tab, Qt::ControlModifier}}
-                                    << QStringList{"Edit2"};
-    QTest::newRow("Down from Exit reaches the panel, then on")
-        << "Button2" << Strokes{kDown, kDown, kDown} << QStringList{"Panel1", "Button3", "Edit1"};
-    QTest::newRow("Up and Left go back through the panel")
-        << "Button3" << Strokes{kUp, kLeft, kLeft, kLeft}
-        << QStringList{"Panel1", "Button2", "Button1", "Edit4"};
-    QTest::newRow("Right from CE wraps") << "Button3" << Strokes{kRight} << QStringList{"Edit1"};
-    QTest::newRow("Alt+arrow stays") << "Button2" << Strokes{{Qt::Key_Down, Qt::AltModifier}}
-                                     << QStringList{"Button2"};
-    QTest::newRow("arrows in a text box move the caret only")
-        << "Edit2" << Strokes{kLeft, kRight, kUp, kDown}
-        << QStringList{"Edit2", "Edit2", "Edit2", "Edit2"};
+    QTest::addColumn<QString>("default_button");
+    for (const quelvan::test::KeyboardWalk& walk : quelvan::test::KeyboardWalks()) {
+      Strokes strokes;
+      for (const quelvan::test::WalkKey& key : walk.keys) strokes.append(StrokeOf(key));
+      QStringList path;
+      for (const std::string& name : walk.path) path.append(QString::fromStdString(name));
+      QTest::newRow(walk.reason.c_str()) << QString::fromStdString(walk.start) << strokes << path
+                                         << QString::fromStdString(walk.default_button);
+    }
   }
   void FocusWalk() {
     QFETCH(QString, start);
     QFETCH(Strokes, strokes);
     QFETCH(QStringList, path);
+    QFETCH(QString, default_button);
     TForm1& form = fixture_.Form();
     form.Edit2->setText(QStringLiteral("50"));
     fixture_.Control(start)->setFocus(Qt::TabFocusReason);
@@ -91,6 +97,10 @@ class KeyboardTest : public QObject {
       for (QPushButton* button : {form.Button1, form.Button2, form.Button3})
         QVERIFY2(button->isDefault() == (button == active), qPrintable(button->objectName()));
     }
+    QStringList defaults;
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button3})
+      if (button->isDefault()) defaults.append(button->objectName());
+    QCOMPARE(defaults.join(u'+'), default_button);
   }
 
   // What a key does, from a window holding 30, 50, 40 and an old result.

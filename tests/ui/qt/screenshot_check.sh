@@ -11,6 +11,8 @@ set -u
 program=$1
 checker=$2
 outdir=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../support/layout_positions.sh"
 screen_width=1024
 screen_height=768
 
@@ -20,6 +22,7 @@ for tool in Xvfb openbox xdotool xprop xwininfo xclip; do
     exit 77
   fi
 done
+layout_positions_for "$program" || exit 1
 mkdir -p "$outdir"
 work=$(mktemp -d)
 xvfb_pid=""
@@ -120,7 +123,8 @@ echo "result box: $copied"
 [ "$copied" = "25.4163690552232" ] || fail "result box holds '$copied'"
 
 # Exit ends the program with status 0.
-xdotool mousemove --window "$window" 200 196 click 1
+# shellcheck disable=SC2046
+xdotool mousemove --window "$window" $(control_centre Button2) click 1
 tries=0
 while kill -0 "$app_pid" 2>/dev/null; do
   tries=$((tries + 1))

@@ -3,7 +3,11 @@
 // selection, the read-only result box and the handlers.
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "tests/ui/keyboard_walks.h"
 #include "tests/ui/win32/fixture.h"
 #include "ui/form/layout.h"
 #include "ui/win32/font.h"
@@ -190,49 +194,36 @@ struct Stroke {
   UINT key;
   bool shift = false, ctrl = false, alt = false;
 };
-struct WalkRow {
-  ControlId start;
-  std::vector<Stroke> strokes;
-  std::vector<std::string> path;  // focus after each stroke
-  std::string default_button;     // at the end
-  const char* reason;
-};
 
-const Stroke kTab{VK_TAB}, kShiftTab{VK_TAB, true}, kDown{VK_DOWN}, kUp{VK_UP}, kLeft{VK_LEFT},
-    kRight{VK_RIGHT};
+// A key of the keyboard walks as a virtual key; Backtab is Shift+Tab.
+Stroke StrokeOf(const quelvan::test::WalkKey& key) {
+  static const std::pair<const char*, UINT> kNames[] = {
+      {"Tab", VK_TAB},     {"Backtab", VK_TAB}, {"Escape", VK_ESCAPE}, {"Left", VK_LEFT},
+      {"Right", VK_RIGHT}, {"Up", VK_UP},       {"Down", VK_DOWN}};
+  for (const auto& [name, virtual_key] : kNames)
+    if (key.name == name) return {virtual_key, key.shift || key.name == "Backtab", key.ctrl, key.alt};
+  ADD_FAILURE() << "no virtual key for " << key.name;
+  return {0};
+}
 
-const WalkRow kWalks[] = {
-    {ControlId::Edit1, std::vector<Stroke>(8, kTab),
-     {"Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Edit1", "Edit2"}, "Button1",
-     "Tab wraps, passing over the panel"},
-    {ControlId::Edit1, std::vector<Stroke>(3, kShiftTab),
-     {"Button3", "Button2", "Button1"}, "Button1", "Shift+Tab wraps backward"},
-    {ControlId::Edit2, {{VK_TAB, false, true}}, {"Edit2"}, "Button1", "Ctrl+Tab stays"},
-    {ControlId::Button2, {kDown, kDown, kDown},
-     {"Panel1", "Button3", "Edit1"}, "Button1", "Down from Exit reaches the panel, then on"},
-    {ControlId::Button3, {kUp, kLeft, kLeft, kLeft},
-     {"Panel1", "Button2", "Button1", "Edit4"}, "Button1", "Up and Left go back through the panel"},
-    {ControlId::Button3, {kRight}, {"Edit1"}, "Button1", "Right from CE wraps"},
-    {ControlId::Button2, {{VK_DOWN, false, false, true}}, {"Button2"}, "Button2", "Alt+arrow stays"},
-    {ControlId::Edit2, {kLeft, kRight, kUp, kDown},
-     {"Edit2", "Edit2", "Edit2", "Edit2"}, "Button1", "arrows in a text box move the caret only"},
-    {ControlId::Edit4, {kTab, kTab}, {"Button1", "Button2"},
-     "Button2", "the focused button is the default one"},
-    {ControlId::Edit3, {{VK_ESCAPE}}, {"Edit3"}, "Button1", "Escape changes nothing"},
-};
-
+// The keyboard walks (tests/ui/keyboard_walks.tsv), key by key through the
+// loop's keyboard rules.
 TEST_F(WindowTest, FocusWalks) {
-  for (const WalkRow& row : kWalks) {
-    SetFocus(Form().Control(row.start));
+  ASSERT_FALSE(quelvan::test::KeyboardWalks().empty());
+  for (const quelvan::test::KeyboardWalk& walk : quelvan::test::KeyboardWalks()) {
+    SCOPED_TRACE("keyboard_walks.tsv:" + std::to_string(walk.line) + " " + walk.reason);
+    const std::optional<ControlId> start = form::FindControl(walk.start);
+    ASSERT_TRUE(start) << walk.start;
+    SetFocus(Form().Control(*start));
     Pump();
-    for (std::size_t i = 0; i < row.strokes.size(); ++i) {
-      const Stroke& s = row.strokes[i];
+    for (std::size_t i = 0; i < walk.keys.size(); ++i) {
+      const Stroke s = StrokeOf(walk.keys[i]);
       Press(s.key, s.shift, s.ctrl, s.alt);
-      EXPECT_EQ(FocusName(), row.path[i]) << row.reason << ", stroke " << i + 1;
+      EXPECT_EQ(FocusName(), walk.path[i]) << "stroke " << i + 1;
     }
-    EXPECT_EQ(DefaultButton(), row.default_button) << row.reason;
-    EXPECT_FALSE(QuitPosted()) << row.reason;
-    EXPECT_TRUE(IsWindowVisible(Form().Handle())) << row.reason;
+    EXPECT_EQ(DefaultButton(), walk.default_button);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_TRUE(IsWindowVisible(Form().Handle()));
   }
 }
 

@@ -1,0 +1,75 @@
+#include "numtext/mark_text.h"
+
+#include "numtext/decimal_mark.h"
+
+namespace quelvan {
+namespace {
+
+bool OwnSpelling(char mark, std::string_view spelling) {
+  return spelling.size() == 1 && spelling[0] == mark;
+}
+
+// The size of the well-formed UTF-8 sequence at `at`, or 0.
+std::size_t SequenceSize(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(at);
+  if (lead < 0x80) return 1;
+  std::size_t size = 0;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) size = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) size = 3, low = lead == 0xE0 ? 0xA0 : 0x80,
+                                         high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4) size = 4, low = lead == 0xF0 ? 0x90 : 0x80,
+                                         high = lead == 0xF4 ? 0x8F : 0xBF;
+  if (size == 0 || at + size > text.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = at + 2; i < at + size; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return size;
+}
+
+}  // namespace
+
+std::string ToCoreText(std::string_view utf8, char mark, std::string_view spelling) {
+  if (OwnSpelling(mark, spelling) || spelling.empty()) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t found = utf8.find(spelling, at);
+    out.append(utf8.substr(at, found - at));
+    if (found == std::string_view::npos) break;
+    out += mark;
+    at = found + spelling.size();
+  }
+  return out;
+}
+
+std::string FromCoreText(std::string_view core, char mark, std::string_view spelling) {
+  if (OwnSpelling(mark, spelling)) return std::string(core);
+  std::string out;
+  out.reserve(core.size() + 8);
+  for (std::size_t at = 0; at < core.size();) {
+    const std::size_t size = SequenceSize(core, at);
+    if (size == 0 && core[at] == mark) {
+      out += spelling;
+      ++at;
+      continue;
+    }
+    const std::size_t take = size == 0 ? 1 : size;  // another stray byte stays
+    out.append(core.substr(at, take));
+    at += take;
+  }
+  return out;
+}
+
+std::string ToCoreText(std::string_view utf8) {
+  return ToCoreText(utf8, DecimalMark(), DecimalMarkSpelling());
+}
+
+std::string FromCoreText(std::string_view core) {
+  return FromCoreText(core, DecimalMark(), DecimalMarkSpelling());
+}
+
+bool MarkIsItsOwnSpelling() noexcept { return OwnSpelling(DecimalMark(), DecimalMarkSpelling()); }
+
+}  // namespace quelvan
