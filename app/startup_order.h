@@ -11,13 +11,17 @@
 //   7. The shutdown steps, in reverse order of registration.
 //
 // Exit code 0 after a normal run, kStartupFailureExitCode after a start-up
-// failure. Each toolkit's startup.h/.cpp supplies steps 1, 2 and 4 and the
-// fallback box.
+// failure. Each toolkit's startup.h/.cpp supplies step 1's handler, step 2
+// and the fallback box; its application object models StartupApplication
+// (app/frame.h).
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <type_traits>
 
 #include "app/error_text.h"
+#include "app/frame.h"
 #include "app/shutdown.h"
 
 namespace quelvan::app {
@@ -31,16 +35,28 @@ void InstallTopLevelFailureHandler();
 // An error that escaped the start-up: the fallback box.
 void ReportStartupFailure(std::exception_ptr error) noexcept;
 
-// Steps 1 to 7. `start_application(shutdown)` is steps 2 and 4: it sets up
-// the library, creates the application object (its destruction registered
-// with `shutdown`), gives it the title and returns it.
+// The end of step 2: the application object just created, its destruction
+// registered as the toolkit's shutdown step.
+template <class App>
+App& DestroyedAtShutdown(App* application, Shutdown& shutdown) {
+  shutdown.Register([application] { delete application; });
+  return *application;
+}
+
+// Steps 1 to 7. `start_application(shutdown)` is step 2: it sets up the
+// library, creates the application object (its destruction registered with
+// `shutdown`) and returns it.
 template <class Form, class StartApplication>
 int RunStartupOrder(Form*& main_form, StartApplication start_application) {
+  using App = std::remove_reference_t<std::invoke_result_t<StartApplication&, Shutdown&>>;
+  static_assert(StartupApplication<App, Form>,
+                "the application object offers what the start-up order needs (app/frame.h)");
   InstallTopLevelFailureHandler();
   Shutdown shutdown;
   int exit_code = 0;
   try {
-    auto& application = start_application(shutdown);
+    App& application = start_application(shutdown);
+    application.SetTitle(kTitle);
     application.CreateForm(main_form);
     exit_code = application.Run(shutdown);
   } catch (...) {

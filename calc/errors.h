@@ -23,6 +23,10 @@ class Exception : public std::exception {
   const void* raise_address_;
 };
 
+// Whether errors record their raise address on this platform (not in
+// WebAssembly, which has no code addresses to read back).
+extern const bool kRaiseAddressRecorded;
+
 #define QUELVAN_ERROR_KIND(Kind, Base)                               \
   class Kind : public Base {                                         \
    public:                                                           \

@@ -73,7 +73,8 @@ constexpr Extended FromUnsigned(std::uint64_t n) {
 // The exact value of a double (every double is an extended value). For
 // constants and tests; runs at compile time.
 constexpr Extended FromDouble(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  // The builtin behind std::bit_cast, which not every standard library has.
+  const auto bits = __builtin_bit_cast(std::uint64_t, d);
   const auto sign = static_cast<std::uint16_t>((bits >> 63) ? extended::kSignMask : 0);
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

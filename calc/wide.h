@@ -82,7 +82,7 @@ constexpr std::uint64_t SquareRoot64(std::uint64_t v) {
 inline constexpr int kTableBits = 10;
 inline constexpr std::array<std::uint16_t, 768> kReciprocalRoots = [] {
   std::array<std::uint16_t, 768> t{};
-  for (std::uint64_t x = 256; x < 1024; ++x)
+  for (std::size_t x = 256; x < 1024; ++x)
     t[x - 256] = static_cast<std::uint16_t>(SquareRoot64((std::uint64_t{1} << 39) / (2 * x + 1)));
   return t;
 }();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "calc/extended.h"
@@ -127,9 +128,10 @@ inline Extended ScaleByPowerOfTen(Extended x, std::uint64_t a, bool up) {
   const auto step = [up](Extended v, Extended p) {
     return up ? fp::quiet::Mul(v, p) : fp::quiet::Div(v, p);
   };
-  Extended v = step(x, kP1[a % kP1Count]);
-  if (const auto j = (a / kP2Step) % kP2Count) v = step(v, kP2[j]);
-  if (const auto k = a / kP3Step) v = step(v, kP3[k]);
+  // Each index is below its table's size, so it fits a size_t of any width.
+  Extended v = step(x, kP1[static_cast<std::size_t>(a % kP1Count)]);
+  if (const auto j = static_cast<std::size_t>((a / kP2Step) % kP2Count)) v = step(v, kP2[j]);
+  if (const auto k = static_cast<std::size_t>(a / kP3Step)) v = step(v, kP3[k]);
   return v;
 }
 

@@ -1,5 +1,5 @@
 // The operating system's locale, one implementation file per platform
-// (system_locale_posix.cpp, system_locale_win32.cpp).
+// (system_locale_posix.cpp, system_locale_win32.cpp, system_locale_web.cpp).
 #pragma once
 
 #include <cstddef>

@@ -4,13 +4,18 @@
 // centre) in the upper half and a framed grey port slot near the bottom,
 // light-grey side face. With --ico FILE it writes the same picture as a
 // Windows icon instead: the 32 x 32 image and a 16 x 16 one reduced from it,
-// both with 16 colours and a transparency mask.
+// both with 16 colours and a transparency mask. With --png SIZE FILE it
+// writes the 32 x 32 picture enlarged to SIZE x SIZE pixels (each pixel a
+// square block, SIZE a multiple of 32) as a PNG with a palette and a
+// transparent background: the web page's icons.
 //
 //   c++ -std=c++20 -o make_icon res/make_icon.cpp && ./make_icon > res/quelvan.xpm
 //   convert res/quelvan.xpm res/quelvan.png
 //   ./make_icon --ico quelvan.ico
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +203,145 @@ bool WriteIco(const char* path) {
   return std::fclose(file) == 0 && ok;
 }
 
+// CRC-32 of PNG chunks.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PngChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+  PutBig32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBig32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// Deflate with the fixed codes (RFC 1951), enough for a blocky picture:
+// literals, and matches of the byte before or of the row above.
+class Deflater {
+ public:
+  explicit Deflater(std::vector<std::uint8_t>& out) : out_(out) {}
+
+  void Compress(const std::vector<std::uint8_t>& data, std::size_t row) {
+    Bits(1, 1);  // the last block
+    Bits(1, 2);  // fixed codes
+    for (std::size_t at = 0; at < data.size();) {
+      std::size_t best = 0, distance = 0;
+      for (std::size_t d : {std::size_t{1}, row}) {
+        if (d > at) continue;
+        std::size_t n = 0;
+        while (n < 258 && at + n < data.size() && data[at + n] == data[at + n - d]) ++n;
+        if (n > best) best = n, distance = d;
+      }
+      if (best >= 3) {
+        Match(best, distance);
+        at += best;
+      } else {
+        Symbol(data[at++]);
+      }
+    }
+    Symbol(256);
+    if (count_ > 0) out_.push_back(static_cast<std::uint8_t>(bits_));
+  }
+
+ private:
+  // `n` bits of `value`, least significant first.
+  void Bits(std::uint32_t value, int n) {
+    for (int i = 0; i < n; ++i) {
+      bits_ |= ((value >> i) & 1u) << count_;
+      if (++count_ == 8) out_.push_back(static_cast<std::uint8_t>(bits_)), bits_ = 0, count_ = 0;
+    }
+  }
+  // A Huffman code of `n` bits, most significant first.
+  void Code(std::uint32_t code, int n) {
+    for (int i = n - 1; i >= 0; --i) Bits((code >> i) & 1u, 1);
+  }
+  void Symbol(unsigned v) {
+    if (v < 144) Code(0x30 + v, 8);
+    else if (v < 256) Code(0x190 + v - 144, 9);
+    else if (v < 280) Code(v - 256, 7);
+    else Code(0xC0 + v - 280, 8);
+  }
+  void Match(std::size_t length, std::size_t distance) {
+    static constexpr unsigned kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
+                                               15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+                                               67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    unsigned code = 28;
+    while (kLengthBase[code] > length) --code;
+    Symbol(257 + code);
+    Bits(static_cast<std::uint32_t>(length - kLengthBase[code]), kLengthExtra[code]);
+    unsigned dcode = 0, base = 1;
+    for (;; ++dcode) {  // distance codes: base 1, 2, 3, 4, 5, 7, 9, 13, ...
+      const int extra = dcode < 2 ? 0 : static_cast<int>(dcode / 2 - 1);
+      const unsigned next = base + (1u << extra);
+      if (distance < next) {
+        Code(dcode, 5);
+        Bits(static_cast<std::uint32_t>(distance - base), extra);
+        return;
+      }
+      base = next;
+    }
+  }
+
+  std::vector<std::uint8_t>& out_;
+  std::uint32_t bits_ = 0;
+  int count_ = 0;
+};
+
+// The picture at size x size with a palette (index 0 transparent), each
+// row led by filter byte 0, in a zlib stream.
+bool WritePng(int size, const char* path) {
+  if (size < kSize || size % kSize != 0) return false;
+  const int scale = size / kSize;
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < size; ++x) {
+      const char key = picture[y / scale][x / scale];
+      std::uint8_t index = 0;
+      for (std::size_t i = 0; i < std::size(kColours); ++i)
+        if (kColours[i].key == key) index = static_cast<std::uint8_t>(i + 1);
+      raw.push_back(index);
+    }
+  }
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  Deflater(z).Compress(raw, static_cast<std::size_t>(size) + 1);
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) a = (a + byte) % 65521, b = (b + a) % 65521;
+  PutBig32(z, b << 16 | a);
+  std::vector<std::uint8_t> header;
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, palette
+  std::vector<std::uint8_t> palette = {0, 0, 0}, alpha = {0};
+  for (const Colour& c : kColours) {
+    palette.insert(palette.end(), {c.red, c.green, c.blue});
+    alpha.push_back(255);
+  }
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PngChunk(out, "IHDR", header);
+  PngChunk(out, "PLTE", palette);
+  PngChunk(out, "tRNS", alpha);
+  PngChunk(out, "IDAT", z);
+  PngChunk(out, "IEND", {});
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return std::fclose(file) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +378,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
     if (WriteIco(argv[2])) return 0;
     std::perror(argv[2]);
+    return 1;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--png") == 0) {
+    if (WritePng(std::atoi(argv[2]), argv[3])) return 0;
+    std::perror(argv[3]);
     return 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--xpm16") == 0) {

@@ -9,7 +9,6 @@
 #include "app/qt/error_report.h"
 #include "app/qt/platform_events.h"
 #include "app/shutdown.h"
-#include "numtext/decimal_mark.h"
 #include "ui/qt/icon.h"
 
 namespace quelvan::app {
@@ -18,29 +17,25 @@ QIcon ApplicationIcon() { return ui::MainIcon(); }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setQuitOnLastWindowClosed(false);  // only the main window's close ends the loop
-  SetTitle(ProvisionalTitle(QFileInfo(applicationFilePath()).fileName()));
+  SetTitle(ProvisionalTitle(QFileInfo(applicationFilePath()).fileName().toStdString()));
   setWindowIcon(ApplicationIcon());
   // The system asks whether the session may end: yes, always. Doing nothing
   // here is that answer; the end itself arrives as the quit event.
   connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
-  settings_filter_ = platform::InstallSettingsChangeFilter(*this);
   key_order_filter_ = platform::InstallKeyOrderFilter(*this);
 }
 
 Application::~Application() { DestroyComponents(); }
 
-QString Application::ProvisionalTitle(const QString& program_file_name) {
-  QString title = program_file_name.section(u'.', 0, 0);
-  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-  return title;
+std::string Application::Title() const { return applicationDisplayName().toStdString(); }
+
+void Application::SetTitle(std::string_view title) {
+  setApplicationDisplayName(
+      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
 
-QString Application::Title() const { return applicationDisplayName(); }
-
-void Application::SetTitle(const QString& title) { setApplicationDisplayName(title); }
-
 void Application::Adopt(QObject* component) {
-  components_.emplace_back(component);
+  Own([component = QPointer<QObject>(component)] { delete component.data(); });
   auto* window = qobject_cast<QWidget*>(component);
   if (window != nullptr && main_form_ == nullptr) {
     main_form_ = window;
@@ -48,34 +43,17 @@ void Application::Adopt(QObject* component) {
   }
 }
 
-int Application::Run(Shutdown& shutdown) {
-  running_ = true;
-  struct ClearRunning {
-    bool& running;
-    ~ClearRunning() { running = false; }
-  } clear{running_};
-  shutdown.Register([this] { DestroyComponents(); });
-  if (main_form_ == nullptr) return 0;
+void Application::ShowMainForm() {
   main_form_->show();
   main_form_->raise();
   main_form_->activateWindow();
-  return exec();
 }
 
 void Application::Terminate() { exit(0); }
 
-void Application::DestroyComponents() {
+void Application::HideWindows() {
   for (QWidget* window : topLevelWidgets())
     if (window->isVisible()) window->hide();
-  while (!components_.empty()) {
-    QPointer<QObject> component = components_.back();
-    components_.pop_back();
-    delete component.data();
-  }
-}
-
-void Application::SettingsChanged() {
-  if (refresh_formats_) RefreshDecimalMark();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -90,7 +68,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 bool Application::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LocaleChange:
-      if (platform::kLocaleChangeIsSettingsChange) SettingsChanged();
+      SettingsChanged();  // the system's settings-change broadcast
       break;
     case QEvent::Quit:
       // The end of the session, or any other request to quit: the program

@@ -15,17 +15,21 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
-namespace quelvan::app {
+#include "app/application_base.h"
+#include "app/frame.h"
 
-class Shutdown;
+class TForm1;
+
+namespace quelvan::app {
 
 // The application icon, also the main window's.
 QIcon ApplicationIcon();
 
-class Application : public QApplication {
+class Application : public QApplication, public ApplicationBase {
   Q_OBJECT
 
  public:
@@ -36,38 +40,15 @@ class Application : public QApplication {
 
   static Application* Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-  // The program file's name without directory and extension, every
-  // character after the first in lower case: "QUELVAN.EXE" gives "Quelvan".
-  static QString ProvisionalTitle(const QString& program_file_name);
-
-  QString Title() const;
-  void SetTitle(const QString& title);
-
-  // Creates a component owned by the application. `reference` is set to the
-  // new object before its construction runs; if construction fails it is
-  // reset and the error passes on. The first window so created becomes the
-  // main window.
+  // The title is the application's display name.
+  std::string Title() const;
+  void SetTitle(std::string_view title);
+  // The first window created becomes the main window.
   template <class Form>
   void CreateForm(Form*& reference);
-
   QWidget* MainForm() const { return main_form_; }
-  bool Running() const { return running_; }
-  void SetRefreshFormats(bool on) { refresh_formats_ = on; }
-
-  // Runs the message loop: registers the application's shutdown step with
-  // `shutdown`, shows the main window, and returns once the loop has taken
-  // the quit message (the exit code, 0) or at once without a main window.
-  int Run(Shutdown& shutdown);
-
-  // Ends the loop with exit code 0 when control returns to it.
+  // Ends Qt's loop with exit code 0 when control returns to it.
   void Terminate();
-
-  // The application's shutdown step: hides the windows and destroys every
-  // component it owns, the main window with its controls.
-  void DestroyComponents();
-
-  // The settings-change notification: re-reads the locale's formats.
-  void SettingsChanged();
 
   // A backstop: an error that escapes an event without passing a handler's
   // guard goes to the error report too.
@@ -79,27 +60,20 @@ class Application : public QApplication {
 
  private:
   void Adopt(QObject* component);
+  bool HasMainForm() const override { return main_form_ != nullptr; }
+  void ShowMainForm() override;
+  int Loop() override { return exec(); }
+  void HideWindows() override;
 
-  std::unique_ptr<QAbstractNativeEventFilter> settings_filter_;
   std::unique_ptr<QAbstractNativeEventFilter> key_order_filter_;
-  std::vector<QPointer<QObject>> components_;
   QPointer<QWidget> main_form_;
-  bool refresh_formats_ = true;
-  bool running_ = false;
 };
+
+static_assert(StartupApplication<Application, TForm1>);
 
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  void* storage = ::operator new(sizeof(Form));
-  reference = static_cast<Form*>(storage);
-  try {
-    new (storage) Form(nullptr);
-  } catch (...) {
-    reference = nullptr;
-    ::operator delete(storage);
-    throw;
-  }
-  Adopt(reference);
+  Adopt(ConstructReferenced(reference, nullptr));
 }
 
 }  // namespace quelvan::app

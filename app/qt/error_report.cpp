@@ -8,6 +8,7 @@
 
 #include "app/qt/error_box.h"
 #include "app/error_text.h"
+#include "app/frame.h"
 
 namespace quelvan::app {
 namespace {
@@ -80,14 +81,8 @@ void ShowFallbackBox(const std::string& text) {
 }
 
 void ReportError(QObject* sender, std::exception_ptr error) noexcept {
-  try {
-    CancelMouseCapture(sender);
-    const ReportedBox box = BoxForReport(error);
-    if (box.kind == ReportedBox::Kind::kFallbackBox) ShowFallbackBox(box.text);
-    if (box.kind == ReportedBox::Kind::kErrorBox) ShowErrorBox(box.text);
-  } catch (...) {
-    // The report must not fail in turn; an error it cannot show is dropped.
-  }
+  ReportErrorBy({[sender] { CancelMouseCapture(sender); }, &ShowErrorBox, &ShowFallbackBox},
+                error);
 }
 
 }  // namespace quelvan::app

@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     std::fputs("quelvan " QUELVAN_VERSION "\n", stdout);
     return 0;
   }
-  return quelvan::app::RunProgram(argc, argv, Form1, &quelvan::ui::SetErrorReport);
+  return quelvan::app::RunProgram(argc, argv, Form1, &quelvan::ui::Guard::SetReport);
 }

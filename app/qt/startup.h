@@ -26,9 +26,7 @@ template <class Form>
 int RunProgram(int& argc, char** argv, Form*& main_form, InstallErrorReportFn install_report) {
   return RunStartupOrder(main_form, [&](Shutdown& shutdown) -> Application& {
     SetUpLibrary(install_report);
-    Application& application = CreateApplication(argc, argv, shutdown);
-    application.SetTitle(QString::fromUtf8(kTitle));
-    return application;
+    return CreateApplication(argc, argv, shutdown);
   });
 }
 

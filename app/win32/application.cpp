@@ -1,9 +1,6 @@
 #include "app/win32/application.h"
 
-#include <cwctype>
-
-#include "numtext/decimal_mark.h"
-#include "ui/form/toolkit_errors.h"
+#include "app/code_address.h"
 #include "ui/win32/guard.h"
 #include "ui/win32/text.h"
 #include "ui/win32/unit1.h"
@@ -12,57 +9,29 @@ namespace quelvan::app {
 
 Application* Application::instance_ = nullptr;
 
-namespace {
-
-std::wstring ProgramFileName() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return L"quelvan.exe";
-  std::wstring full(path, n);
-  const std::size_t slash = full.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? full : full.substr(slash + 1);
-}
-
-}  // namespace
-
-std::wstring Application::ProvisionalTitle(const std::wstring& program_file_name) {
-  std::wstring title = program_file_name.substr(0, program_file_name.find(L'.'));
-  for (std::size_t i = 1; i < title.size(); ++i)
-    title[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(title[i])));
-  return title;
-}
-
-Application::Application(HINSTANCE instance)
-    : instance_handle_(instance), formats_reader_(&RefreshDecimalMark) {
+Application::Application(HINSTANCE instance) {
   icon_ = LoadIconW(instance, L"MAINICON");
   small_icon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),
                                               GetSystemMetrics(SM_CYSMICON), 0));
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (!GetClassInfoExW(instance, kClassName, &existing)) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &WindowProcedure;
-    window_class.hInstance = instance;
-    window_class.hIcon = icon_;
-    window_class.hIconSm = small_icon_;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kClassName;
-    if (!RegisterClassExW(&window_class))
-      throw EOutOfResources(kWindowClassFailureMessage);
-  }
+  WNDCLASSEXW window_class{};
+  window_class.hInstance = instance;
+  window_class.hIcon = icon_;
+  window_class.hIconSm = small_icon_;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kClassName;
+  RegisterWindowClass(window_class);
   // Visible but without extent, at the centre of the screen: only its
   // task-bar entry shows.
   const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = CreateWindowExW(0, kClassName, ProvisionalTitle(ProgramFileName()).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, x,
-                            y, 0, 0, nullptr, nullptr, instance, this);
-  if (!handle_) throw EOutOfResources(kWindowFailureMessage);
-  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  CreateNativeWindow(0, kClassName,
+                     ui::Widen(ProvisionalTitle(platform::ProgramFileName())).c_str(),
+                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, x, y, 0, 0,
+                     nullptr, nullptr);
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   // The task-bar entry's menu: no Size, Maximise or Move.
-  const HMENU menu = GetSystemMenu(handle_, FALSE);
+  const HMENU menu = GetSystemMenu(Handle(), FALSE);
   for (int item : {SC_SIZE, SC_MAXIMIZE, SC_MOVE})
     DeleteMenu(menu, static_cast<UINT>(item), MF_BYCOMMAND);
   instance_ = this;
@@ -70,33 +39,32 @@ Application::Application(HINSTANCE instance)
 
 Application::~Application() {
   DestroyComponents();
-  if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
+  DestroyNativeWindow();
   if (small_icon_) DestroyIcon(small_icon_);
   if (instance_ == this) instance_ = nullptr;
 }
 
-std::string Application::Title() const { return ui::WindowText(handle_); }
+std::string Application::Title() const { return ui::WindowText(Handle()); }
 
-void Application::SetTitle(const std::string& title) { ui::SetWindowText(handle_, title); }
+void Application::SetTitle(std::string_view title) { ui::SetWindowText(Handle(), title); }
 
 void Application::Adopt(TForm1* form, std::function<void()> destroy) {
-  components_.push_back(std::move(destroy));
-  if (main_form_) return;
+  if (main_form_) {
+    Own(std::move(destroy));
+    return;
+  }
+  Own([this, destroy = std::move(destroy)] {
+    destroy();
+    main_form_ = nullptr;
+  });
   main_form_ = form;
   form->SetCloseRequestHandler([this] { Terminate(); });
   form->SetMinimizeHandler([this] { Minimize(); });
 }
 
-int Application::Run(Shutdown& shutdown) {
-  running_ = true;
-  struct ClearRunning {
-    bool& running;
-    ~ClearRunning() { running = false; }
-  } clear{running_};
-  shutdown_ = &shutdown;
-  shutdown.Register([this] { DestroyComponents(); });
-  if (!main_form_) return 0;
-  main_form_->Show();
+void Application::ShowMainForm() { main_form_->Show(); }
+
+int Application::Loop() {
   MSG message{};
   while (!terminated_) {
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -109,7 +77,7 @@ int Application::Run(Shutdown& shutdown) {
     }
     bool handled = false;
     if (GetCapture() == nullptr && main_form_) {
-      ui::Guarded(message.hwnd, [&] { handled = main_form_->PreTranslateMessage(message); });
+      ui::Guard::Run(message.hwnd, [&] { handled = main_form_->PreTranslateMessage(message); });
     }
     if (handled) continue;
     TranslateMessage(&message);
@@ -120,8 +88,8 @@ int Application::Run(Shutdown& shutdown) {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-void Application::DestroyComponents() {
-  if (handle_) {
+void Application::HideWindows() {
+  if (const HWND handle = Handle()) {
     // Every window the application window owns leaves the screen first.
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -131,31 +99,21 @@ void Application::DestroyComponents() {
             ShowWindow(window, SW_HIDE);
           return TRUE;
         },
-        reinterpret_cast<LPARAM>(handle_));
+        reinterpret_cast<LPARAM>(handle));
   }
-  while (!components_.empty()) {
-    std::function<void()> destroy = std::move(components_.back());
-    components_.pop_back();
-    destroy();
-  }
-  main_form_ = nullptr;
-}
-
-void Application::SettingsChanged() {
-  if (refresh_formats_ && formats_reader_) formats_reader_();
 }
 
 void Application::Minimize() {
   if (minimized_) return;
   minimized_ = true;
-  ShowWindow(handle_, SW_MINIMIZE);
+  ShowWindow(Handle(), SW_MINIMIZE);
   if (main_form_) ShowWindow(main_form_->Handle(), SW_HIDE);
 }
 
 void Application::Restore() {
   if (!minimized_) return;
   minimized_ = false;
-  ShowWindow(handle_, SW_RESTORE);
+  ShowWindow(Handle(), SW_RESTORE);
   if (main_form_) {
     ShowWindow(main_form_->Handle(), SW_SHOW);
     SetForegroundWindow(main_form_->Handle());
@@ -194,7 +152,7 @@ LRESULT Application::Procedure(UINT message, WPARAM w, LPARAM l) {
     case WM_ENDSESSION:
       if (w) {
         // The session ends: the shutdown steps, then the end, exit code 0.
-        if (shutdown_) shutdown_->Run();
+        if (Shutdown* shutdown = RunningShutdown()) shutdown->Run();
         ExitProcess(0);
       }
       return 0;
@@ -204,25 +162,7 @@ LRESULT Application::Procedure(UINT message, WPARAM w, LPARAM l) {
     default:
       break;
   }
-  return DefWindowProcW(handle_, message, w, l);
-}
-
-LRESULT CALLBACK Application::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* application =
-        static_cast<Application*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    application->handle_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-  }
-  auto* application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    if (application) application->handle_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
-  if (!application) return DefWindowProcW(window, message, w, l);
-  return ui::GuardedProcedure(window, 0,
-                              [&] { return application->Procedure(message, w, l); });
+  return DefWindowProcW(Handle(), message, w, l);
 }
 
 }  // namespace quelvan::app

@@ -9,112 +9,71 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
-#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "app/application_base.h"
+#include "app/frame.h"
 #include "app/shutdown.h"
+#include "ui/win32/window.h"
 
 class TForm1;
 
 namespace quelvan::app {
 
-class Application {
+class Application : public ui::Window, public ApplicationBase {
  public:
   // Loads the icon, registers the window class and creates the application
   // window with the provisional title. Throws EOutOfResources when Windows
   // refuses the class or the window.
   explicit Application(HINSTANCE instance);
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  ~Application() override;
 
   // The one application object, or null.
   static Application* Instance() { return instance_; }
 
-  // The program file's name without directory, cut before its first ".",
-  // every character after the first in lower case: "QUELVAN.EXE" gives
-  // "Quelvan".
-  static std::wstring ProvisionalTitle(const std::wstring& program_file_name);
-
-  HWND Handle() const { return handle_; }
-  // The title is the application window's text, UTF-8.
+  // The title is the application window's text.
   std::string Title() const;
-  void SetTitle(const std::string& title);
-
-  // Creates the main window through the application: `reference` is set to
-  // the new object before its construction runs, and reset if construction
-  // fails (the error passes on). The first form so created is the main
-  // window.
+  void SetTitle(std::string_view title);
+  // Forms are owned by the application window; the first TForm1 created is
+  // the main window.
   template <class Form>
   void CreateForm(Form*& reference);
-
   TForm1* MainForm() const { return main_form_; }
-  bool Running() const { return running_; }
-  void SetRefreshFormats(bool on) { refresh_formats_ = on; }
-
-  // Runs the message loop: registers the application's shutdown step with
-  // `shutdown`, shows the main window, and returns the quit message's code
-  // once the loop has taken it, or 0 at once without a main window.
-  int Run(Shutdown& shutdown);
-
   // Posts the quit message with code 0; the loop ends when it takes it.
   void Terminate();
-
-  // The application's shutdown step: hides the windows it owns and
-  // destroys the main window with its controls.
-  void DestroyComponents();
-
-  // The settings change: the locale's formats are read again.
-  void SettingsChanged();
 
   // Minimises the whole application to its task-bar entry, the main window
   // hidden with it; Restore shows it again with the focus where it was.
   void Minimize();
   void Restore();
 
-  // What the settings change runs to re-read the locale's formats
-  // (RefreshDecimalMark); replaceable so that tests can stand in for the
-  // locale query.
-  void SetFormatsReader(void (*reader)()) { formats_reader_ = reader; }
-
   static constexpr wchar_t kClassName[] = L"TApplication";
 
  private:
   void Adopt(TForm1* form, std::function<void()> destroy);
-  LRESULT Procedure(UINT message, WPARAM w, LPARAM l);
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override;
+  bool HasMainForm() const override { return main_form_ != nullptr; }
+  void ShowMainForm() override;
+  int Loop() override;
+  void HideWindows() override;
 
   static Application* instance_;
-  HINSTANCE instance_handle_;
-  HWND handle_ = nullptr;
   HICON icon_ = nullptr;
   HICON small_icon_ = nullptr;
   TForm1* main_form_ = nullptr;
-  std::vector<std::function<void()>> components_;  // destroyers, in creation order
-  Shutdown* shutdown_ = nullptr;
-  void (*formats_reader_)() = nullptr;
-  bool refresh_formats_ = true;
-  bool running_ = false;
   bool terminated_ = false;
   bool minimized_ = false;
 };
 
+static_assert(StartupApplication<Application, TForm1>);
+
 template <class Form>
 void Application::CreateForm(Form*& reference) {
-  void* storage = ::operator new(sizeof(Form));
-  reference = static_cast<Form*>(storage);
-  try {
-    new (storage) Form(handle_);
-  } catch (...) {
-    reference = nullptr;
-    ::operator delete(storage);
-    throw;
-  }
-  Form* form = reference;
+  Form* form = ConstructReferenced(reference, Handle());
   auto destroy = [form, &reference] {
     delete form;
     if (reference == form) reference = nullptr;
@@ -122,7 +81,7 @@ void Application::CreateForm(Form*& reference) {
   if constexpr (std::is_convertible_v<Form*, TForm1*>)
     Adopt(form, std::move(destroy));
   else
-    components_.push_back(std::move(destroy));
+    Own(std::move(destroy));
 }
 
 }  // namespace quelvan::app

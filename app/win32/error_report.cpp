@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/error_text.h"
+#include "app/frame.h"
 #include "app/win32/application.h"
 #include "ui/win32/text.h"
 
@@ -74,15 +75,13 @@ void ShowFallbackBox(const std::string& text) {
 }
 
 void ReportError(HWND, std::exception_ptr error) noexcept {
-  try {
-    // The platform's cancel mode: a pressed button springs back, a drag ends.
-    if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    const ReportedBox box = BoxForReport(error);
-    if (box.kind == ReportedBox::Kind::kFallbackBox) ShowFallbackBox(box.text);
-    if (box.kind == ReportedBox::Kind::kErrorBox) ShowErrorBox(box.text);
-  } catch (...) {
-    // The report must not fail in turn; an error it cannot show is dropped.
-  }
+  static const ReportSteps steps{
+      [] {
+        // The platform's cancel mode: a pressed button springs back, a drag ends.
+        if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+      },
+      &ShowErrorBox, &ShowFallbackBox};
+  ReportErrorBy(steps, error);
 }
 
 }  // namespace quelvan::app

@@ -28,14 +28,12 @@ void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
 
 void SetUpLibrary() {
   ResetFloatingPoint();
-  ui::SetErrorReport(&ReportError);
+  ui::Guard::SetReport(&ReportError);
   RefreshDecimalMark();
 }
 
 Application& CreateApplication(HINSTANCE instance, Shutdown& shutdown) {
-  auto* application = new Application(instance);
-  shutdown.Register([application] { delete application; });
-  return *application;
+  return DestroyedAtShutdown(new Application(instance), shutdown);
 }
 
 void ReportStartupFailure(std::exception_ptr error) noexcept {

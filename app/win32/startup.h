@@ -24,9 +24,7 @@ template <class Form>
 int RunProgram(HINSTANCE instance, Form*& main_form) {
   return RunStartupOrder(main_form, [&](Shutdown& shutdown) -> Application& {
     SetUpLibrary();
-    Application& application = CreateApplication(instance, shutdown);
-    application.SetTitle(kTitle);
-    return application;
+    return CreateApplication(instance, shutdown);
   });
 }
 

@@ -117,7 +117,7 @@ TEST(ErrorFamily, KindsNamesAndMessages) {
   EXPECT_EQ(dynamic_cast<const EMathError*>(static_cast<const Exception*>(&convert)), nullptr);
   EXPECT_NE(dynamic_cast<const std::exception*>(&abort_error), nullptr);
   EXPECT_STREQ(convert.what(), "'x' は浮動小数点数ではありません");
-  EXPECT_NE(convert.RaiseAddress(), nullptr);
+  EXPECT_EQ(convert.RaiseAddress() != nullptr, kRaiseAddressRecorded);
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ void ResizeLabel(QLabel* label, const QSize& size) {
 }
 }  // namespace
 
-void ResizeLabelToText(QLabel* label) { ResizeLabel(label, TextExtent(label)); }
-
 void UnclipLabel(QLabel* label) {
   const QSize extent = TextExtent(label);
   const QSize size = label->size();

@@ -1,5 +1,5 @@
 // The layout arithmetic of the shared description in Qt's types, and the
-// sizing of labels to their text.
+// widening of labels whose text would be clipped.
 #pragma once
 
 #include <QPoint>
@@ -24,10 +24,6 @@ QPoint CentredPosition(const QRect& screen, const QSize& outer);
 // The extent of a label's text in the label's font: its advance and the
 // font's height.
 QSize TextExtent(const QLabel* label);
-
-// Resizes a label to the extent of its text, keeping its left edge, or its
-// right edge when it is right-aligned.
-void ResizeLabelToText(QLabel* label);
 
 // A label whose text is larger than its rectangle in the face in use grows
 // to the extent of its text, keeping its left (right-aligned: right) edge,

@@ -34,7 +34,6 @@ namespace {
 
 namespace form = quelvan::form;
 using form::ControlId;
-using quelvan::ui::ResizeLabelToText;
 using quelvan::ui::ToQRect;
 using quelvan::ui::UnclipLabel;
 
@@ -104,8 +103,7 @@ QLineEdit* SetUpEdit(QLineEdit* edit, const QRect& rect) {
 QPushButton* MakeButton(QWidget* parent, const QRect& rect, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setGeometry(rect);
-  button->setAutoDefault(true);  // the focused button is the active one
-  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(true);  // drawn with the default frame while it has the focus
   return button;
 }
 
@@ -124,6 +122,7 @@ form::Key FormKey(int key) {
     case Qt::Key_Down: return form::Key::kDown;
     case Qt::Key_Return:
     case Qt::Key_Enter: return form::Key::kEnter;
+    case Qt::Key_Escape: return form::Key::kEscape;
     default: return form::Key::kOther;
   }
 }
@@ -162,7 +161,7 @@ TForm1::TForm1(QWidget* parent, const LayoutMetrics* metrics)
     setStyle(style);
     for (QWidget* child : findChildren<QWidget*>()) child->setStyle(style);
   }
-  quelvan::ui::Guarded(this, [this] { FormCreate(); });
+  quelvan::ui::Guard::Run(this, [this] { FormCreate(); });
 }
 
 void TForm1::CreateControls() {
@@ -190,11 +189,14 @@ void TForm1::CreateControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);  // button shadow over highlight
         panel->setLineWidth(form::kPanelBevelWidth);
         panel->setMidLineWidth(0);
-        panel->setFocusPolicy(Qt::NoFocus);  // reached by the arrow keys only
         widget = panel;
         break;
       }
     }
+    // A tab stop takes the focus by Tab and by mouse; the panel, no tab
+    // stop, only from the arrow keys (the window's key rules).
+    if (control.kind != form::Kind::kLabel)
+      widget->setFocusPolicy(control.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
     if (control.background) SetTextColour(widget, QPalette::Base, ToQColor(*control.background));
     if (control.own_font) {
       QFont font = WindowFont(form::kDesignFontHeight);
@@ -243,21 +245,24 @@ void TForm1::CreateControls() {
   // For assistive technology each box is named by its caption, as the
   // caption's buddy (no mnemonic: the captions carry no accelerator mark),
   // and described by its unit.
-  for (ControlId id : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
-    label(*form::NamingLabel(id))->setBuddy(Control(id));
-    Control(id)->setAccessibleDescription(label(*form::UnitLabel(id))->text());
+  for (const form::Control& control : form::Controls()) {
+    if (control.kind != form::Kind::kEdit) continue;
+    label(*form::NamingLabel(control.id))->setBuddy(Control(control.id));
+    Control(control.id)->setAccessibleDescription(label(*form::UnitLabel(control.id))->text());
   }
 
-  Button1->setDefault(true);
+  // The active button before any focus change: drawn with the default frame.
+  button(form::ActiveButton(std::nullopt))->setDefault(true);
 
   using quelvan::ui::ConnectGuarded;
   ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 
-  for (QWidget* control : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
-                           static_cast<QWidget*>(Button3), static_cast<QWidget*>(Panel1)})
-    control->installEventFilter(this);
+  // Every control that can hold the focus passes its keys to the shared
+  // rules first.
+  for (const form::Control& control : form::Controls())
+    if (control.kind != form::Kind::kLabel) Control(control.id)->installEventFilter(this);
 }
 
 std::optional<ControlId> TForm1::ControlOf(const QObject* widget) const {
@@ -331,6 +336,7 @@ void TForm1::Button3Click() {
 }
 
 // Escape would reject the dialog; no button of this window has that role.
+// (On a control the shared rules have already swallowed it.)
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cancel)) {
     event->accept();
@@ -339,10 +345,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-// On the buttons and the panel, the arrow keys step through every control
-// in tab order, the panel included, and with Alt held they do nothing;
-// Enter held with Shift, Ctrl or Alt clicks nothing. Enter alone is the
-// dialog's: it clicks the active button as the shared rule has it.
+// The keys of the shared rules (form::DecideKey), before the control that
+// has the focus sees them: on the buttons and the panel the arrow keys step
+// through every control in tab order, the panel included, and with Alt held
+// they do nothing; Enter clicks the active button, and held with Shift, Ctrl
+// or Alt clicks nothing. What the rules pass on, the control handles.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -363,6 +370,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         case form::KeyAction::Kind::kSwallow:
           return true;
         case form::KeyAction::Kind::kClick:
+          static_cast<QPushButton*>(Control(action.target))->click();
+          return true;
         case form::KeyAction::Kind::kPass:
           break;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/form/result.h"
 #include "ui/form/toolkit_errors.h"
@@ -17,14 +18,9 @@ namespace {
 namespace form = quelvan::form;
 using form::ControlId;
 using form::Kind;
-using quelvan::ui::Guarded;
-using quelvan::ui::GuardedProcedure;
+using quelvan::ui::Guard;
 
 constexpr COLORREF ToColorRef(form::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
-
-TForm1* FormOf(HWND window) {
-  return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
 
 int ScreenPixelsPerInch() {
   HDC screen = GetDC(nullptr);
@@ -65,6 +61,47 @@ WPARAM ButtonStyle(HWND button, bool is_default) {
 
 }  // namespace
 
+// The panel: a 1-pixel lowered bevel (shadow at the top and left,
+// highlight at the bottom and right) on the button face; it passes its
+// labels' drawing to the window, and takes the focus from the arrow keys
+// only, without a mark.
+class TForm1::TPanel : public quelvan::ui::Window {
+ public:
+  explicit TPanel(TForm1& form) : form_(form) {}
+  using Window::CreateNativeWindow;
+
+ private:
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override {
+    LRESULT result = 0;
+    if (form_.ParentMessage(message, w, l, result)) return result;
+    switch (message) {
+      case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(w), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+      }
+      case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(Handle(), &paint);
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        static_assert(form::kPanelBevelWidth == 1, "BDR_SUNKENOUTER is one pixel wide");
+        DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
+        EndPaint(Handle(), &paint);
+        return 0;
+      }
+      case WM_SETFOCUS:
+        form_.FocusChanged(ControlId::Panel1);
+        return 0;
+      default:
+        return DefWindowProcW(Handle(), message, w, l);
+    }
+  }
+
+  TForm1& form_;
+};
+
 TForm1::TForm1(HWND owner) : TForm1(owner, static_cast<const LayoutMetrics*>(nullptr)) {}
 
 TForm1::TForm1(HWND owner, const LayoutMetrics& metrics) : TForm1(owner, &metrics) {}
@@ -72,45 +109,42 @@ TForm1::TForm1(HWND owner, const LayoutMetrics& metrics) : TForm1(owner, &metric
 TForm1::TForm1(HWND owner, const LayoutMetrics* metrics) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterClasses(instance);
-  silver_brush_ = CreateSolidBrush(ToColorRef(form::kSilver));
   try {
+    for (const form::Control& control : form::Controls())
+      if (control.background)
+        background_brushes_[Index(control.id)] = CreateSolidBrush(ToColorRef(*control.background));
     ApplyLayout(metrics);
     RECT outer{0, 0, layout_.client.width, layout_.client.height};
     AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     const std::wstring caption = quelvan::ui::Widen(form::kCaption);
-    if (!CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, 0, 0,
-                         outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                         instance, this))
-      throw quelvan::EOutOfResources(quelvan::kWindowFailureMessage);
+    CreateNativeWindow(kExStyle, kClassName, caption.c_str(), kStyle, 0, 0,
+                       outer.right - outer.left, outer.bottom - outer.top, owner, nullptr);
     // No maximise: the button is disabled by the style, the menu item greyed.
-    EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(GetSystemMenu(Handle(), FALSE), SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
     CreateControls();
   } catch (...) {
     Release();
     throw;
   }
-  Guarded(handle_, [this] { FormCreate(); });
+  Guard::Run(Handle(), [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() { Release(); }
 
 void TForm1::Release() noexcept {
-  if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
-  handle_ = nullptr;
+  DestroyNativeWindow();
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(window_font_), static_cast<HGDIOBJ>(bold_font_),
-                         static_cast<HGDIOBJ>(own_font_), static_cast<HGDIOBJ>(silver_brush_)})
+                         static_cast<HGDIOBJ>(own_font_)})
     if (object) DeleteObject(object);
   window_font_ = bold_font_ = own_font_ = nullptr;
-  silver_brush_ = nullptr;
+  for (HBRUSH& brush : background_brushes_) {
+    if (brush) DeleteObject(brush);
+    brush = nullptr;
+  }
 }
 
 void TForm1::RegisterClasses(HINSTANCE instance) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kClassName, &existing)) return;
   WNDCLASSEXW window{};
-  window.cbSize = sizeof window;
-  window.lpfnWndProc = &WindowProcedure;
   window.hInstance = instance;
   window.hIcon = LoadIconW(instance, L"MAINICON");
   window.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
@@ -119,14 +153,12 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
   window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   window.lpszClassName = kClassName;
+  RegisterWindowClass(window);
   WNDCLASSEXW panel{};
-  panel.cbSize = sizeof panel;
-  panel.lpfnWndProc = &PanelProcedure;
   panel.hInstance = instance;
   panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   panel.lpszClassName = kPanelClassName;
-  if (!RegisterClassExW(&window) || !RegisterClassExW(&panel))
-    throw quelvan::EOutOfResources(quelvan::kWindowClassFailureMessage);
+  RegisterWindowClass(panel);
 }
 
 // The layout for this screen by the shared arithmetic, measured in the
@@ -155,11 +187,42 @@ void TForm1::ApplyLayout(const LayoutMetrics* metrics) {
   own_font_ = CreateWindowFont(layout_.own_font_height, false);
 }
 
+HBRUSH TForm1::BackgroundBrush(ControlId id) const { return background_brushes_[Index(id)]; }
+
 HFONT TForm1::FontOf(ControlId id) const {
   const auto& own = form::Describe(id).own_font;
   if (!own) return window_font_;
   return own->bold ? bold_font_ : own_font_;
 }
+
+namespace {
+
+// Each field of the window with the control it refers to.
+constexpr std::pair<ControlId, HWND TForm1::*> kFields[] = {
+    {ControlId::Edit1, &TForm1::Edit1},     {ControlId::Edit2, &TForm1::Edit2},
+    {ControlId::Edit3, &TForm1::Edit3},     {ControlId::Edit4, &TForm1::Edit4},
+    {ControlId::Label1, &TForm1::Label1},   {ControlId::Label2, &TForm1::Label2},
+    {ControlId::Label3, &TForm1::Label3},   {ControlId::Label4, &TForm1::Label4},
+    {ControlId::Button1, &TForm1::Button1}, {ControlId::Button2, &TForm1::Button2},
+    {ControlId::Panel1, &TForm1::Panel1},   {ControlId::Label5, &TForm1::Label5},
+    {ControlId::Label6, &TForm1::Label6},   {ControlId::Label7, &TForm1::Label7},
+    {ControlId::Label8, &TForm1::Label8},   {ControlId::Label9, &TForm1::Label9},
+    {ControlId::Label10, &TForm1::Label10}, {ControlId::Button3, &TForm1::Button3},
+    {ControlId::Label11, &TForm1::Label11},
+};
+
+// Every control has exactly one field.
+constexpr bool EachControlOnce() {
+  for (std::size_t i = 0; i < form::kControlCount; ++i) {
+    int found = 0;
+    for (const auto& field : kFields) found += Index(field.first) == i ? 1 : 0;
+    if (found != 1) return false;
+  }
+  return std::size(kFields) == form::kControlCount;
+}
+static_assert(EachControlOnce());
+
+}  // namespace
 
 // In the shared creation order: each caption label just before the box it
 // names, so that a screen reader names the box by it.
@@ -167,10 +230,10 @@ void TForm1::CreateControls() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (ControlId id : form::CreationOrder()) {
     const form::Control& control = form::Describe(id);
-    const HWND parent = control.parent ? Control(*control.parent) : handle_;
+    const HWND parent = control.parent ? Control(*control.parent) : Handle();
     const form::Rect& rect = layout_[id];
     const wchar_t* window_class = L"STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD style = WS_CHILD | WS_VISIBLE | static_cast<DWORD>(control.tab_stop ? WS_TABSTOP : 0);
     DWORD ex_style = 0;
     switch (control.kind) {
       case Kind::kLabel:
@@ -179,13 +242,13 @@ void TForm1::CreateControls() {
         break;
       case Kind::kEdit:
         window_class = L"EDIT";
-        style |= WS_TABSTOP | ES_AUTOHSCROLL |
+        style |= ES_AUTOHSCROLL |
                  static_cast<DWORD>(control.read_only ? ES_READONLY : 0);
         ex_style = WS_EX_CLIENTEDGE;
         break;
       case Kind::kButton:
         window_class = L"BUTTON";
-        style |= WS_TABSTOP | BS_NOTIFY |
+        style |= BS_NOTIFY |
                  static_cast<DWORD>(id == form::ActiveButton(std::nullopt) ? BS_DEFPUSHBUTTON
                                                                            : BS_PUSHBUTTON);
         break;
@@ -194,11 +257,18 @@ void TForm1::CreateControls() {
         style |= WS_CLIPCHILDREN;
         break;
     }
-    const HWND window = CreateWindowExW(
-        ex_style, window_class, quelvan::ui::Widen(form::Caption(id)).c_str(), style, rect.left,
-        rect.top, rect.width, rect.height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + Index(id))), instance,
-        this);
+    const std::wstring caption = quelvan::ui::Widen(form::Caption(id));
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + Index(id)));
+    HWND window = nullptr;
+    if (control.kind == Kind::kPanel) {
+      panel_ = std::make_unique<TPanel>(*this);
+      panel_->CreateNativeWindow(ex_style, window_class, caption.c_str(), style, rect.left,
+                                 rect.top, rect.width, rect.height, parent, menu);
+      window = panel_->Handle();
+    } else {
+      window = CreateWindowExW(ex_style, window_class, caption.c_str(), style, rect.left,
+                               rect.top, rect.width, rect.height, parent, menu, instance, nullptr);
+    }
     if (!window) throw quelvan::EOutOfResources(quelvan::kWindowFailureMessage);
     controls_[Index(id)] = window;
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(id)), FALSE);
@@ -211,11 +281,7 @@ void TForm1::CreateControls() {
           window, quelvan::ui::Widen(form::Caption(*form::UnitLabel(id))));
     }
   }
-  HWND* const fields[] = {&Edit1,   &Edit2,   &Edit3,  &Edit4,  &Label1, &Label2, &Label3,
-                          &Label4,  &Button1, &Button2, &Panel1, &Label5, &Label6, &Label7,
-                          &Label8,  &Label9,  &Label10, &Button3, &Label11};
-  static_assert(std::size(fields) == form::kControlCount);
-  for (std::size_t i = 0; i < form::kControlCount; ++i) *fields[i] = controls_[i];
+  for (const auto& [id, field] : kFields) this->*field = Control(id);
 }
 
 std::optional<ControlId> TForm1::ControlOf(HWND window) const {
@@ -240,7 +306,7 @@ void TForm1::Button1Click() {
   quelvan::ui::SetWindowText(Edit4, form::DuctLengthText(volume, area, frequency));
 }
 
-void TForm1::Button2Click() { SendMessageW(handle_, WM_CLOSE, 0, 0); }
+void TForm1::Button2Click() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
 void TForm1::Button3Click() {
   for (HWND edit : {Edit1, Edit2, Edit3, Edit4}) SetWindowTextW(edit, L"");
@@ -249,7 +315,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Click(ControlId button) {
-  SendMessageW(handle_, WM_COMMAND,
+  SendMessageW(Handle(), WM_COMMAND,
                MAKEWPARAM(kFirstControlId + Index(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(Control(button)));
 }
@@ -303,9 +369,9 @@ void TForm1::RestoreFocus() {
 }
 
 void TForm1::BringModalBoxToFront() const {
-  const HWND owner = GetWindow(handle_, GW_OWNER);
+  const HWND owner = GetWindow(Handle(), GW_OWNER);
   const HWND box = owner ? GetLastActivePopup(owner) : nullptr;
-  if (!box || box == handle_ || box == owner || !IsWindowEnabled(box)) return;
+  if (!box || box == Handle() || box == owner || !IsWindowEnabled(box)) return;
   SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(box);
 }
@@ -314,15 +380,15 @@ void TForm1::Show() {
   if (!shown_before_) {
     shown_before_ = true;
     RECT outer{};
-    GetWindowRect(handle_, &outer);
+    GetWindowRect(Handle(), &outer);
     const form::Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     const form::Point corner =
         form::CentredPosition(screen, {outer.right - outer.left, outer.bottom - outer.top});
-    SetWindowPos(handle_, nullptr, corner.x, corner.y, 0, 0,
+    SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  ShowWindow(handle_, SW_SHOWNORMAL);
-  SetForegroundWindow(handle_);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
 }
 
 void TForm1::DrawLabel(const DRAWITEMSTRUCT& item) const {
@@ -348,15 +414,17 @@ bool TForm1::ParentMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
       DrawLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
       result = TRUE;
       return true;
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(l) == Edit4) {  // a read-only box asks as a static
-        const HDC dc = reinterpret_cast<HDC>(w);
-        SetBkColor(dc, ToColorRef(form::kSilver));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        result = reinterpret_cast<LRESULT>(silver_brush_);
-        return true;
-      }
-      return false;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {  // a read-only box asks as a static
+      const auto id = ControlOf(reinterpret_cast<HWND>(l));
+      const HBRUSH brush = id ? BackgroundBrush(*id) : nullptr;
+      if (!brush) return false;
+      const HDC dc = reinterpret_cast<HDC>(w);
+      SetBkColor(dc, ToColorRef(*form::Describe(*id).background));
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      result = reinterpret_cast<LRESULT>(brush);
+      return true;
+    }
     case WM_COMMAND: {
       const auto id = ControlOf(reinterpret_cast<HWND>(l));
       if (!id) return false;
@@ -365,9 +433,9 @@ bool TForm1::ParentMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
         FocusChanged(*id);
       } else if (code == BN_CLICKED) {
         const HWND sender = Control(*id);
-        if (*id == ControlId::Button1) Guarded(sender, [this] { Button1Click(); });
-        if (*id == ControlId::Button2) Guarded(sender, [this] { Button2Click(); });
-        if (*id == ControlId::Button3) Guarded(sender, [this] { Button3Click(); });
+        if (*id == ControlId::Button1) Guard::Run(sender, [this] { Button1Click(); });
+        if (*id == ControlId::Button2) Guard::Run(sender, [this] { Button2Click(); });
+        if (*id == ControlId::Button3) Guard::Run(sender, [this] { Button3Click(); });
       }
       result = 0;
       return true;
@@ -400,7 +468,7 @@ LRESULT TForm1::Procedure(UINT message, WPARAM w, LPARAM l) {
       if (on_close_)
         on_close_();
       else
-        ShowWindow(handle_, SW_HIDE);
+        ShowWindow(Handle(), SW_HIDE);
       return 0;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_MINIMIZE && on_minimize_) {
@@ -412,61 +480,5 @@ LRESULT TForm1::Procedure(UINT message, WPARAM w, LPARAM l) {
     default:
       break;
   }
-  return DefWindowProcW(handle_, message, w, l);
-}
-
-LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    form->handle_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  TForm1* form = FormOf(window);
-  if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  if (!form || message == WM_NCDESTROY) return DefWindowProcW(window, message, w, l);
-  return GuardedProcedure(window, 0, [&] { return form->Procedure(message, w, l); });
-}
-
-// The panel: a 1-pixel lowered bevel (shadow at the top and left,
-// highlight at the bottom and right) on the button face; it passes its
-// labels' drawing to the window, and takes the focus from the arrow keys
-// only, without a mark.
-LRESULT CALLBACK TForm1::PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  TForm1* form = FormOf(window);
-  if (!form) return DefWindowProcW(window, message, w, l);
-  return GuardedProcedure(window, 0, [&]() -> LRESULT {
-    LRESULT result = 0;
-    if (form->ParentMessage(message, w, l, result)) return result;
-    switch (message) {
-      case WM_ERASEBKGND: {
-        RECT client{};
-        GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(w), &client, GetSysColorBrush(COLOR_BTNFACE));
-        return 1;
-      }
-      case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(window, &paint);
-        RECT client{};
-        GetClientRect(window, &client);
-        static_assert(form::kPanelBevelWidth == 1, "BDR_SUNKENOUTER is one pixel wide");
-        DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
-        EndPaint(window, &paint);
-        return 0;
-      }
-      case WM_SETFOCUS:
-        form->FocusChanged(ControlId::Panel1);
-        return 0;
-      case WM_NCDESTROY:
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        break;
-      default:
-        break;
-    }
-    return DefWindowProcW(window, message, w, l);
-  });
+  return DefWindowProcW(Handle(), message, w, l);
 }

@@ -7,13 +7,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "ui/form/form.h"
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
+#include "ui/win32/window.h"
 
-class TForm1 {
+class TForm1 : public quelvan::ui::Window {
  public:
   // What the layout scales by (see the Qt window): the screen's pixels per
   // inch and the height of the text "0" in the window font once that font
@@ -28,11 +30,7 @@ class TForm1 {
   // Throws EOutOfResources when Windows refuses the window class or a window.
   explicit TForm1(HWND owner);
   TForm1(HWND owner, const LayoutMetrics& metrics);
-  ~TForm1();
-  TForm1(const TForm1&) = delete;
-  TForm1& operator=(const TForm1&) = delete;
-
-  HWND Handle() const { return handle_; }
+  ~TForm1() override;
 
   // The controls, owned by the window.
   HWND Edit1 = nullptr;
@@ -101,6 +99,8 @@ class TForm1 {
   static constexpr int kFirstControlId = 100;
 
  private:
+  class TPanel;
+
   TForm1(HWND owner, const LayoutMetrics* metrics);
   // Destroys the window with its controls, and the fonts; once.
   void Release() noexcept;
@@ -116,22 +116,24 @@ class TForm1 {
   bool CanFocus(quelvan::form::ControlId id) const;
   HFONT FontOf(quelvan::form::ControlId id) const;
   void DrawLabel(const DRAWITEMSTRUCT& item) const;
-  LRESULT Procedure(UINT message, WPARAM w, LPARAM l);
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override;
   // Answers the messages that the panel passes to the window: the labels'
   // drawing and colours.
   bool ParentMessage(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+  // The background brush of a control with its own background colour, or
+  // null.
+  HBRUSH BackgroundBrush(quelvan::form::ControlId id) const;
 
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
-  static LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static void RegisterClasses(HINSTANCE instance);
 
-  HWND handle_ = nullptr;
+  std::unique_ptr<TPanel> panel_;
   std::array<HWND, quelvan::form::kControlCount> controls_{};
   quelvan::form::Layout layout_{};
   HFONT window_font_ = nullptr;
   HFONT bold_font_ = nullptr;  // Label5's own font
   HFONT own_font_ = nullptr;   // Label6's and Button3's
-  HBRUSH silver_brush_ = nullptr;
+  // Where the table gives a control its own background colour.
+  std::array<HBRUSH, quelvan::form::kControlCount> background_brushes_{};
   std::optional<quelvan::form::ControlId> focus_;
   bool shown_before_ = false;
   std::function<void()> on_close_;

@@ -84,21 +84,6 @@ class AppTest : public QObject {
   void init() { watch_.Reset(); }
   void cleanup() { QCOMPARE(watch_.Unexpected(), 0); }
 
-  // ---- The provisional title ------------------------------------------
-  void ProvisionalTitleIsTheFileNameCapitalised_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "QUELVAN.EXE" << "Quelvan";
-    QTest::newRow("first character kept") << "quelvan" << "quelvan";
-    QTest::newRow("cut before the first dot") << "Quel.Van.exe" << "Quel";
-    QTest::newRow("one letter") << "Q.EXE" << "Q";
-  }
-  void ProvisionalTitleIsTheFileNameCapitalised() {
-    QFETCH(QString, file);
-    QFETCH(QString, title);
-    QCOMPARE(Application::ProvisionalTitle(file), title);
-  }
-
   // ---- The box ---------------------------------------------------------
   void ErrorBoxShowsTypedTextExactly_data() {
     QTest::addColumn<QString>("text");
@@ -199,9 +184,9 @@ class AppTest : public QObject {
   }
 
   void ErrorBoxCaptionIsTheTitleCutTo255Bytes() {
-    Application::Instance()->SetTitle(QString(100, u'あ'));  // 300 bytes
+    Application::Instance()->SetTitle(QString(100, u'あ').toStdString());  // 300 bytes
     QCOMPARE(ErrorBoxCaption(), QString(85, u'あ'));
-    Application::Instance()->SetTitle(kTitle);
+    Application::Instance()->SetTitle(kTitle.toStdString());
     QCOMPARE(ErrorBoxCaption(), kTitle);
   }
 
@@ -344,8 +329,8 @@ class AppTest : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   quelvan::app::Application app(argc, argv);
-  app.SetTitle(QStringLiteral("Quelvan"));
-  quelvan::ui::SetErrorReport(&quelvan::app::ReportError);
+  app.SetTitle("Quelvan");
+  quelvan::ui::Guard::SetReport(&quelvan::app::ReportError);
   quelvan::app::test::AppTest test;
   return QTest::qExec(&test, argc, argv);
 }

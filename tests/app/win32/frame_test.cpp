@@ -17,7 +17,7 @@ TEST_F(FrameTest, ErrorBoxForAnInvalidNumber) {
   SetWindowTextW(Form().Edit2, L"50");
   SetWindowTextW(Form().Edit3, L"40");
   SetFocus(Form().Edit1);
-  ui::SetErrorReport(&app::ReportError);
+  ui::Guard::SetReport(&app::ReportError);
   Press(VK_RETURN);
   ASSERT_EQ(Boxes().size(), 1u);
   const Box& box = Boxes()[0];
@@ -63,8 +63,6 @@ TEST_F(FrameTest, TitleAndApplicationWindow) {
   Application().SetTitle(std::string(300, 'q'));
   EXPECT_EQ(app::ErrorBoxCaption().size(), 255u);
   Application().SetTitle("Quelvan");
-  EXPECT_EQ(app::Application::ProvisionalTitle(L"QUELVAN.EXE"), L"Quelvan");
-  EXPECT_EQ(app::Application::ProvisionalTitle(L"quelvan.test.exe"), L"quelvan");  // the first kept
   const HWND window = Application().Handle();
   EXPECT_TRUE(IsWindowVisible(window));
   RECT r{};
@@ -142,7 +140,7 @@ TEST_F(FrameTest, DestroyComponents) {
 // A window procedure that throws does not let the error out: it reaches
 // the report, and the message gets the error result.
 TEST_F(FrameTest, GuardAtTheWindowProcedure) {
-  const LRESULT result = ui::GuardedProcedure(Form().Handle(), 7, []() -> LRESULT {
+  const LRESULT result = ui::Guard::RunProcedure<LRESULT>(Form().Handle(), 7, []() -> LRESULT {
     throw EConvertError("x");
   });
   EXPECT_EQ(result, 7);

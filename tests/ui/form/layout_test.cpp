@@ -140,7 +140,7 @@ TEST_P(ScaleLayoutScaled, EdgesScaleByTheRatio) {
   const auto [ppi, zero, reason] = GetParam();
   const FakeMeasures measures{zero};
   const Layout layout = ScaleLayout(ppi, measures.Get());
-  const auto s = [zero](int v) { return static_cast<int>(ExactRound(v, zero, 12)); };
+  const auto s = [z = zero](int v) { return static_cast<int>(ExactRound(v, z, 12)); };
   EXPECT_EQ(layout.font_height, ExactRound(12, ppi, 96)) << reason;
   EXPECT_TRUE(layout.scaled);
   EXPECT_EQ(layout.own_font_height, zero);

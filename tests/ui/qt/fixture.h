@@ -52,7 +52,7 @@ class WindowFixture {
  public:
   void Open(std::unique_ptr<TForm1> form = nullptr) {
     Reports().clear();
-    SetErrorReport(&RecordReport);
+    Guard::SetReport(&RecordReport);
     watch_ = std::make_unique<quelvan::test::BoxWatch>();
     form_ = form ? std::move(form) : std::make_unique<TForm1>(nullptr);
     form_->show();
@@ -65,7 +65,7 @@ class WindowFixture {
     const QStringList modals = watch_ ? watch_->UnexpectedBoxes() : QStringList();
     form_.reset();
     watch_.reset();
-    SetErrorReport(nullptr);
+    Guard::SetReport(nullptr);
     QVERIFY2(modals.isEmpty(), qPrintable(QStringLiteral("modal window: ") + modals.join(", ")));
     if (!Reports().empty())
       QFAIL(qPrintable(QStringLiteral("unexpected error report: ") + Reports().front().kind +

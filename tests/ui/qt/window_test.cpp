@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/ui/qt/fixture.h"
 #include "ui/form/contact.h"
@@ -85,6 +86,28 @@ class WindowTest : public QObject {
     QCOMPARE(form.Button2->text(), QStringLiteral("Exit"));
     QCOMPARE(form.Button3->text(), QStringLiteral("CE"));
     QCOMPARE(form.Label5->text(), QStringLiteral("Quelvan Vr1.0"));
+  }
+
+  // Each field holds the control of its name, with that control's caption.
+  void EachFieldIsTheControlOfItsName() {
+    fixture_.Open();
+    const TForm1& f = fixture_.Form();
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"Edit1", f.Edit1},     {"Edit2", f.Edit2},     {"Edit3", f.Edit3},   {"Edit4", f.Edit4},
+        {"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3}, {"Label4", f.Label4},
+        {"Button1", f.Button1}, {"Button2", f.Button2}, {"Panel1", f.Panel1}, {"Label5", f.Label5},
+        {"Label6", f.Label6},   {"Label7", f.Label7},   {"Label8", f.Label8}, {"Label9", f.Label9},
+        {"Label10", f.Label10}, {"Button3", f.Button3}, {"Label11", f.Label11}};
+    for (const auto& [name, widget] : fields) {
+      const auto id = quelvan::form::FindControl(name);
+      QVERIFY2(id, name);
+      QCOMPARE(widget->objectName(), QString::fromLatin1(name));
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+      QCOMPARE(text, QString::fromStdString(quelvan::form::Caption(*id)));
+    }
   }
 
   // At 96 pixels per inch with Mona, whose "0" is 12 pixels high, every
@@ -403,10 +426,10 @@ class WindowTest : public QObject {
     QCOMPARE(Reports()[1].kind, QStringLiteral("foreign"));
     Reports().clear();
     // A report that throws itself does not let the error out either.
-    SetErrorReport([](QObject*, std::exception_ptr) { throw 1; });
+    Guard::SetReport([](QObject*, std::exception_ptr) { throw 1; });
     button.click();
     QCOMPARE(thrower.calls, 4);
-    SetErrorReport(&RecordReport);
+    Guard::SetReport(&RecordReport);
   }
 
  private:

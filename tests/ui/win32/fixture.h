@@ -147,7 +147,7 @@ class WindowTest : public ::testing::Test {
     detail::SetDecimalMark('.');
     Reports().clear();
     Boxes().clear();
-    ui::SetErrorReport(&RecordReport);
+    ui::Guard::SetReport(&RecordReport);
     app::SetMessageBoxFunction(&RecordBox);
     application_ = std::make_unique<app::Application>(GetModuleHandleW(nullptr));
     application_->SetTitle("Quelvan");
@@ -170,7 +170,7 @@ class WindowTest : public ::testing::Test {
     Form1 = nullptr;
     Pump();
     QuitPosted();
-    ui::SetErrorReport(nullptr);
+    ui::Guard::SetReport(nullptr);
     app::SetMessageBoxFunction(nullptr);
     EXPECT_TRUE(Reports().empty()) << "unexpected error report: " << Reports().front().kind;
   }

@@ -11,6 +11,7 @@
 #include "tests/ui/win32/fixture.h"
 #include "ui/form/layout.h"
 #include "ui/win32/font.h"
+#include "ui/win32/window.h"
 
 namespace quelvan::win32::test {
 namespace {
@@ -44,6 +45,54 @@ class DesignWindow : public WindowTest {
   }
 };
 
+// A window of the program's window base whose procedure throws on WM_APP.
+class ThrowingWindow : public ui::Window {
+ public:
+  ThrowingWindow() {
+    WNDCLASSEXW window_class{};
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"QuelvanThrowingWindow";
+    RegisterWindowClass(window_class);
+    CreateNativeWindow(0, window_class.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                       nullptr);
+  }
+  int destroy_messages = 0;
+
+ private:
+  LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override {
+    if (message == WM_APP) throw EConvertError("thrown");
+    if (message == WM_DESTROY) ++destroy_messages;
+    return DefWindowProcW(Handle(), message, w, l);
+  }
+};
+
+// The one window procedure reports what a window's procedure throws, with
+// the window as sender, and answers 0; a window destroyed from outside lets
+// go of its object at its last message, and an object destroyed first takes
+// its window with it.
+TEST_F(WindowTest, OneProcedureGuardsEachWindowAndLetsGoAtItsLastMessage) {
+  ThrowingWindow window;
+  const HWND handle = window.Handle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(SendMessageW(handle, WM_APP, 0, 0), 0);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].sender, handle);
+  EXPECT_EQ(Reports()[0].kind, "EConvertError");
+  Reports().clear();
+  DestroyWindow(handle);
+  EXPECT_EQ(window.destroy_messages, 1);
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+
+  HWND second = nullptr;
+  {
+    ThrowingWindow gone_first;
+    second = gone_first.Handle();
+    EXPECT_TRUE(IsWindow(second));
+  }
+  EXPECT_FALSE(IsWindow(second));
+}
+
 // At the design metrics every control has the table's rectangle, and the
 // client area is 234 x 214 inside a fixed single border with minimise and
 // close but no maximise.
@@ -65,6 +114,26 @@ TEST_F(DesignWindow, GeometryAndWindowSettings) {
   EXPECT_EQ(GetParent(Form().Label5), Form().Panel1);
   EXPECT_EQ(GetParent(Form().Label11), Form().Panel1);
   EXPECT_NE(GetClassLongPtrW(Form().Handle(), GCLP_HICON), 0u);
+}
+
+// Each field holds the control of its name: the window the layout made for
+// that name, with that control's identifier and caption.
+TEST_F(DesignWindow, EachFieldIsTheControlOfItsName) {
+  const TForm1& f = Form();
+  const std::pair<const char*, HWND> fields[] = {
+      {"Edit1", f.Edit1},     {"Edit2", f.Edit2},     {"Edit3", f.Edit3},   {"Edit4", f.Edit4},
+      {"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3}, {"Label4", f.Label4},
+      {"Button1", f.Button1}, {"Button2", f.Button2}, {"Panel1", f.Panel1}, {"Label5", f.Label5},
+      {"Label6", f.Label6},   {"Label7", f.Label7},   {"Label8", f.Label8}, {"Label9", f.Label9},
+      {"Label10", f.Label10}, {"Button3", f.Button3}, {"Label11", f.Label11}};
+  for (const auto& [name, window] : fields) {
+    const auto id = form::FindControl(name);
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(window, f.Control(*id)) << name;
+    EXPECT_EQ(GetDlgCtrlID(window), TForm1::kFirstControlId + static_cast<int>(form::Index(*id)))
+        << name;
+    EXPECT_EQ(Text(window), form::Caption(*id)) << name;
+  }
 }
 
 TEST_F(DesignWindow, ControlsOfEachKind) {

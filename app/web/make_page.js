@@ -1,0 +1,87 @@
+// Writes the web page into its folder: index.html (with the start script,
+// the module's script and the style inline) with quelvan.wasm, quelvan.js,
+// the manifest, the icons and the service worker; and quelvan.html, the
+// same page in one file (the module inside it, the icon a data URL), which
+// works when opened from disk. Each page carries a Content-Security-Policy
+// that allows nothing from any other site.
+//
+// node make_page.js --out DIR --page SRC --texts texts.json --version V
+//                   --module quelvan.js --single quelvan.js --icons 192.png 512.png
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const crypto = require("crypto");
+
+function options(argv) {
+  const result = {};
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i].replace(/^--/, "");
+    const values = [];
+    while (i + 1 < argv.length && !argv[i + 1].startsWith("--")) values.push(argv[++i]);
+    result[name] = values.length === 1 ? values[0] : values;
+  }
+  return result;
+}
+
+const opt = options(process.argv.slice(2));
+const read = (file) => fs.readFileSync(path.join(opt.page, file), "utf8");
+const fill = (template, values) =>
+  template.replace(/\{\{(\w+)\}\}/g, (_, key) => {
+    if (!(key in values)) throw new Error("no value for {{" + key + "}}");
+    return values[key];
+  });
+const write = (file, data) => fs.writeFileSync(path.join(opt.out, file), data);
+const hash = (text) => "'sha256-" + crypto.createHash("sha256").update(text, "utf8").digest("base64") + "'";
+
+const texts = JSON.parse(fs.readFileSync(opt.texts, "utf8"));
+const pageScript = fill(read("page.js"), {texts: JSON.stringify(texts)});
+const style = read("quelvan.css");
+
+// Both pages carry the start script, the module's script and the style
+// inline (a request fewer each before the window can show), allowed by
+// their hashes; quelvan.js stays beside index.html for node and for other
+// pages that load the module.
+const scriptTag = (text) => "<script>" + text.replace(/<\/script/gi, "<\\/script") + "</script>";
+const scriptHash = (text) => hash(text.replace(/<\/script/gi, "<\\/script"));
+function page(moduleScript, pageStyle, head, policy) {
+  return fill(read("index.html"), {
+    csp: "default-src 'none'; script-src " + scriptHash(pageScript) + " " + scriptHash(moduleScript) +
+         " 'wasm-unsafe-eval'; style-src " + hash(pageStyle) + "; " + policy +
+         "; base-uri 'none'; form-action 'none'",
+    title: texts.title,
+    head: head + "\n<style>" + pageStyle + "</style>",
+    scripts: scriptTag(pageScript) + "\n" + scriptTag(moduleScript),
+  });
+}
+
+// The page with its module beside it.
+const [icon192, icon512] = opt.icons;
+fs.copyFileSync(opt.module, path.join(opt.out, "quelvan.js"));
+fs.copyFileSync(opt.module.replace(/\.js$/, ".wasm"), path.join(opt.out, "quelvan.wasm"));
+fs.copyFileSync(icon192, path.join(opt.out, "icon-192.png"));
+fs.copyFileSync(icon512, path.join(opt.out, "icon-512.png"));
+write("manifest.webmanifest", fill(read("manifest.webmanifest"), {title: texts.title}));
+write("index.html", page(
+  fs.readFileSync(opt.module, "utf8"), style,
+  '<link rel="preload" href="quelvan.wasm" as="fetch" type="application/wasm" crossorigin>\n' +
+  '<link rel="manifest" href="manifest.webmanifest">\n' +
+  '<link rel="icon" href="icon-192.png" sizes="192x192">',
+  "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'"));
+
+// The service worker caches every file of the page; its cache is named
+// after their contents.
+const files = ["./", "index.html", "quelvan.wasm", "manifest.webmanifest", "icon-192.png",
+               "icon-512.png"];
+const digest = crypto.createHash("sha256");
+for (const file of files.slice(1)) digest.update(fs.readFileSync(path.join(opt.out, file)));
+write("sw.js", fill(read("sw.js"), {
+  cache: "quelvan-" + opt.version + "-" + digest.digest("hex").slice(0, 12),
+  files: JSON.stringify(files),
+}));
+
+// The single file: the module inside its script, the icon a data URL; no
+// service worker and no manifest (a page from disk can have neither).
+const iconData = "data:image/png;base64," + fs.readFileSync(icon192).toString("base64");
+write("quelvan.html", page(
+  fs.readFileSync(opt.single, "utf8"), style.replace("url(icon-192.png)", "url(" + iconData + ")"),
+  '<link rel="icon" href="' + iconData + '">', "img-src data:; connect-src data:"));
