@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/qt/platform_events.h"
 
@@ -100,8 +102,9 @@ int ScreenHeight(const QWidget* widget) {
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       text_(text) {
   setWindowTitle(caption);
   setSizeGripEnabled(false);
@@ -133,6 +136,10 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->setCenterButtons(true);
+  // The toolkit makes the button row's focus proxy its button, and so the
+  // row reports the button's focus as its own: without it, assistive
+  // technology sees one focused object, OK.
+  buttons->setFocusProxy(nullptr);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   ok_->setText(QStringLiteral("OK"));
   ok_->setIcon(QIcon());  // the platform's box has a plain OK button
@@ -165,6 +172,52 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
 void ErrorBox::done(int result) {
   if (isVisible()) platform::HandFocusBack(parentWidget());
   QDialog::done(result);
+}
+
+// Shown: the box offers only close, and the window it blocks neither move
+// nor minimise, until the box goes.
+void ErrorBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  platform::OfferOnlyClose(this);
+  if (QWidget* owner = parentWidget()) {
+    platform::BlockMoveAndMinimise(owner);
+    owner->window()->installEventFilter(this);
+  }
+}
+
+void ErrorBox::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) {
+    if (QWidget* owner = parentWidget()) {
+      owner->window()->removeEventFilter(this);
+      platform::ReleaseMoveAndMinimise(owner->window());
+    }
+  }
+  QDialog::hideEvent(event);
+}
+
+void ErrorBox::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) RefuseMinimise();
+}
+
+bool ErrorBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
+    RefuseMinimise();
+  return QDialog::eventFilter(watched, event);
+}
+
+void ErrorBox::RefuseMinimise() {
+  // After the state change has been delivered: the window manager's
+  // iconify is undone by showing both again.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
+    if (QWidget* owner = parentWidget(); owner && owner->window()->isMinimized())
+      owner->window()->setWindowState(owner->window()->windowState() & ~Qt::WindowMinimized);
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+  });
 }
 
 }  // namespace quelvan::app

@@ -27,8 +27,16 @@ class ErrorBox : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The box and the window it blocks are not minimised while it is up:
+  // both come back at once, the box active.
+  void RefuseMinimise();
+
   QString text_;
   QWidget* text_widget_;
   QPushButton* ok_;

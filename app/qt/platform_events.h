@@ -1,5 +1,6 @@
-// What the window system adds to the order of keys and focus, on X
-// (key_order_xcb.cpp). The Qt frame runs on Linux only; the system's
+// What the window system adds to the order of keys and focus and to the
+// window manager's functions, on X (key_order_xcb.cpp,
+// window_functions_xcb.cpp). The Qt frame runs on Linux only; the system's
 // settings-change broadcast reaches it as the application's locale-change
 // event.
 #pragma once
@@ -27,5 +28,14 @@ std::unique_ptr<QAbstractNativeEventFilter> InstallKeyOrderFilter(Application& a
 // would otherwise go nowhere. Does nothing where the platform has no such
 // gap, or when `owner` is not shown.
 void HandFocusBack(QWidget* owner);
+
+// The window manager's functions for the error box and the window it
+// blocks, as the platform's own message box has them: the box offers only
+// close; the blocked window offers no move and no minimise until it is
+// released, when it offers again what it offered before
+// (window_functions_xcb.cpp). Nothing is done off X.
+void OfferOnlyClose(QWidget* box);
+void BlockMoveAndMinimise(QWidget* window);
+void ReleaseMoveAndMinimise(QWidget* window);
 
 }  // namespace quelvan::app::platform

@@ -1,5 +1,10 @@
 #include "app/qt/startup.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/code_address.h"
@@ -45,10 +50,25 @@ void TurnOffToolkitScaling() {
     qunsetenv(name);
 }
 
+// The session's message bus is the one the environment names, else the
+// user's bus at its standard place, never one started on demand: the D-Bus
+// library, asked for the session bus with no address in the environment
+// and none at $XDG_RUNTIME_DIR/bus, starts one itself ("autolaunch":
+// dbus-launch and a dbus-daemon, which outlive the program). The standard
+// place, named outright, is looked at and nothing started; without a bus
+// the program does without one.
+void UseOnlyARunningSessionBus() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = "/run/user/" + QByteArray::number(getuid());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/bus");
+}
+
 }  // namespace
 
 Application& CreateApplication(int& argc, char** argv, Shutdown& shutdown) {
   TurnOffToolkitScaling();
+  UseOnlyARunningSessionBus();
   Application* application;
   {
     CreatingToolkitScope creating;

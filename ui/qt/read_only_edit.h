@@ -11,6 +11,8 @@
 namespace quelvan::ui {
 
 class TReadOnlyEdit : public TTextBox {
+  Q_OBJECT
+
  public:
   explicit TReadOnlyEdit(QWidget* parent);
 

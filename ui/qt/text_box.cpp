@@ -44,6 +44,14 @@ void TTextBox::paintEvent(QPaintEvent* event) {
 }
 
 void TTextBox::keyPressEvent(QKeyEvent* event) {
+  // Alt with a character (Ctrl not held: Ctrl+Alt is AltGr) is a system
+  // key, not typing: no control has an accelerator, so it does nothing.
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+      !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    event->ignore();
+    return;
+  }
   const int key = event->key();
   if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(event->modifiers() & Qt::AltModifier)) {
     QKeyEvent sideways(event->type(), key == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,

@@ -1,8 +1,9 @@
 // A single-line text box as the platform's native one behaves: text and
 // caret start at the inner edge of the border, Up and Down move the caret
-// as Left and Right do, the selection is hidden while the box lacks the
-// focus and shows again when it comes back, and the context menu holds the
-// standard items, greyed where they do not apply.
+// as Left and Right do, Alt with a character types nothing, the selection
+// is hidden while the box lacks the focus and shows again when it comes
+// back, and the context menu holds the standard items, greyed where they do
+// not apply.
 #pragma once
 
 #include <QLineEdit>

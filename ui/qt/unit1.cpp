@@ -406,6 +406,14 @@ bool TForm1::event(QEvent* event) {
   return QDialog::event(event);
 }
 
+// A fixed single-border window is never full screen: a window manager's
+// full screen is undone at once, frame and place coming back.
+void TForm1::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowFullScreen))
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
 QMargins TForm1::FrameMargins() const {
   const QWindow* window = windowHandle();
   return window ? window->frameMargins() : QMargins();

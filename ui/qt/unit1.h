@@ -69,6 +69,7 @@ class TForm1 : public QDialog {
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   TForm1(QWidget* parent, const LayoutMetrics* metrics);

@@ -5,8 +5,12 @@
 # icon, the worked example by Enter and by a click on "計算", "Error",
 # the error box for "abc", "CE", minimise and restore, every way out (Exit,
 # Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
-# code 0, no CPU use while idle, and the end without a display; and that
-# keys typed ahead of the error box reach it, and the window after it.
+# code 0, no CPU use while idle, and the end without a display; that keys
+# typed ahead of the error box reach it, and the window after it, however
+# long the burst, with a click taking its turn behind keys; that Alt with a
+# character types nothing; what the window manager may do to the window
+# and the box (no full screen; no move or minimise while the box is up);
+# and that without a session bus nothing is started or left running.
 #
 # Usage: e2e_x11.sh QUELVAN
 # Clicks land on the controls' centres from the layout table
@@ -180,6 +184,162 @@ typeahead 5 4 0
 within 5 main_active && ok "type-ahead: main window active after" ||
   fail "type-ahead: main window not active after"
 
+# ---- Long bursts: nothing dropped, however long, and clicks in line ------
+# The program takes every key and click in the order sent, however far
+# behind it falls; it is done once it has used no CPU for two seconds
+# running (longer than it waits for a focus that does not settle).
+idle() {
+  i_end=$(($(date +%s) + $1 * slow))
+  i_last=-1 i_still=0
+  while :; do
+    i_now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    if [ "$i_now" = "$i_last" ]; then i_still=$((i_still + 1)); else i_still=0; fi
+    [ $i_still -ge 2 ] && return 0
+    [ "$(date +%s)" -ge "$i_end" ] && return 1
+    i_last=$i_now
+    sleep 1
+  done
+}
+# The text of the box that has the focus (Ctrl+A, Ctrl+C; empty if none).
+focused_text() {
+  clip_reset
+  key ctrl+a ctrl+c
+  got=$(clipboard)
+  [ "$got" = "<nothing copied>" ] && got=""
+  printf '%s' "$got"
+}
+# "abc", 50, 40 in the boxes, the caret at the end of "abc".
+burst_start() {
+  click Button3; type_text abc; key Tab; type_text 50; key Tab; type_text 40
+  key shift+Tab shift+Tab End
+}
+burst_x() {  # RUN TRIPLES: TRIPLES x "Return Return x" (box, closed, x)
+  burst_start
+  # shellcheck disable=SC2046
+  xdotool key --delay 1 $(for i in $(seq "$2"); do printf 'Return Return x '; done)
+  idle 120 || fail "burst $1: still busy after 120 s"
+  left=$(boxes)
+  while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+  text=$(focused_text)
+  xs=$(printf '%s' "$text" | tr -cd x | wc -c)
+  echo "burst $1: sent $((3 * $2)) keys (Return Return x, $2 times): $xs of $2 x arrived, $left box(es) left"
+  if [ "$text" = "abc$(printf "%$2s" | tr ' ' x)" ] && [ "$left" -eq 0 ]; then
+    ok "burst $1: every key of $((3 * $2)) arrived, in order, no box left"
+  else
+    fail "burst $1: Edit1 '$text', $left box(es) left"
+  fi
+}
+for run in 1 2 3; do burst_x "$run" 100; done
+burst_start
+# shellcheck disable=SC2046
+xdotool key --delay 1 $(yes Return | head -n 2000)
+idle 300 || fail "2,000 Enters: still busy after 300 s"
+left=$(boxes)
+echo "2,000 Enters: $left box(es) left"
+[ "$left" -eq 0 ] && ok "2,000 Enters leave no box" || fail "2,000 Enters leave $left box(es)"
+while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+# A click right behind two Enters waits for them: the box opens and
+# closes, then CE empties every box.
+for run in 1 2 3; do
+  click Button3; type_text 30; key Tab; type_text 50; key Tab; type_text 40; key Return
+  key shift+Tab shift+Tab; type_text abc
+  # shellcheck disable=SC2046
+  xdotool key --delay 1 Return Return mousemove --window "$main" $(control_centre Button3) click 1
+  idle 30 || fail "click behind keys $run: still busy"
+  left=$(boxes)
+  while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+  e1=$(focused_text); key Tab Tab Tab; e4=$(focused_text); key shift+Tab shift+Tab shift+Tab
+  echo "click behind keys $run: sent Return Return click(CE): Edit1 '$e1', Edit4 '$e4', $left box(es) left"
+  if [ -z "$e1$e4" ] && [ "$left" -eq 0 ]; then ok "click behind keys $run: box, closed, then CE"
+  else fail "click behind keys $run: the click did not take its turn"; fi
+done
+
+# ---- Alt+character is a system key: no control has an accelerator, and
+# nothing reaches the box with the focus (here the empty Edit1).
+key alt+3 alt+0 alt+e
+got=$(focused_text)
+[ -z "$got" ] && ok "Alt+3 Alt+0 Alt+E type nothing" || fail "Alt+characters typed '$got'"
+type_text 30; key Tab; type_text 50; key Tab; type_text 40  # the boxes as before
+
+# ---- What the window manager may do -------------------------------------
+# A fixed single-border window offers move, minimise and close, never full
+# screen; while the error box is up the main window offers no move or
+# minimise, and the box (a modal transient of the main window) only close.
+# Openbox decides the listed actions itself (_NET_WM_ALLOWED_ACTIONS: its
+# own rules keep minimise and full screen on every normal window and
+# dialog), so each rule is checked by the hints the program sets and by the
+# request itself.
+wm_request() { /usr/bin/python3 "$here/../../support/x11_request.py" "$@"; }
+prop() { xprop -id "$1" "$2" 2>/dev/null | sed 's/^[^=]*= *//'; }
+# The functions word of _MOTIF_WM_HINTS, as a number (0: none set).
+functions() { set -- $(prop "$1" _MOTIF_WM_HINTS | tr -d ,); echo $(($1 & 1 ? $2 : 0)); }
+place() { xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'; }
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Normal; }
+not_fullscreen() { ! prop "$main" _NET_WM_STATE | grep -q FULLSCREEN; }
+# Drags the main window's title bar by 60, 40 pixels.
+drag_title() {
+  set -- $(prop "$main" _NET_FRAME_EXTENTS | tr -d ,)
+  d_top=$3
+  set -- $(place | tr , ' ')
+  xdotool mousemove $(($1 + 117)) $(($2 - d_top / 2)) sleep 0.1 mousedown 1 sleep 0.1 \
+    mousemove $(($1 + 150)) $(($2 + 10)) sleep 0.1 mousemove $(($1 + 177)) $(($2 + 40 - d_top / 2)) \
+    sleep 0.1 mouseup 1
+  pause 0.5
+}
+mwm_move=4 mwm_minimize=8 mwm_close=32
+at=$(place)
+wm_request fullscreen "$main"
+pause 1
+if within 2 not_fullscreen && [ "$(place)" = "$at" ] && [ "$(prop "$main" _NET_FRAME_EXTENTS)" != "0, 0, 0, 0" ]; then
+  ok "full screen refused: frame and place kept"
+else
+  fail "full screen: state '$(prop "$main" _NET_WM_STATE)', at $(place) (was $at), frame $(prop "$main" _NET_FRAME_EXTENTS)"
+fi
+echo "main window actions: $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
+within 5 main_active || fail "full screen: main window not active after"
+click Edit1; key ctrl+a; type_text abc; key Return
+if within 5 box_found; then
+  f=$(functions "$box")
+  [ "$(prop "$box" WM_TRANSIENT_FOR | sed 's/.*# //')" = "$(printf '0x%x' "$main")" ] &&
+    prop "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL && [ "$f" -eq $mwm_close ] &&
+    ok "error box: a modal transient of the main window, close its one function" ||
+    fail "error box: transient for '$(prop "$box" WM_TRANSIENT_FOR)', state '$(prop "$box" _NET_WM_STATE)', functions $f"
+  f=$(functions "$main")
+  [ $((f & (mwm_move | mwm_minimize))) -eq 0 ] &&
+    ! prop "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MOVE &&
+    ok "box up: the main window offers no move or minimise" ||
+    fail "box up: main window functions $f, actions $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
+  echo "box actions: $(prop "$box" _NET_WM_ALLOWED_ACTIONS)"
+  drag_title
+  [ "$(place)" = "$at" ] && ok "box up: a drag on the main window's title bar moves nothing" ||
+    fail "box up: the main window moved from $at to $(place)"
+  for w in "$main" "$box"; do
+    wm_request iconify "$w"
+    pause 0.5
+    if within 3 normal "$main" && within 3 normal "$box" && [ "$(boxes)" -eq 1 ]; then
+      ok "box up: minimising $([ "$w" = "$main" ] && echo "the main window" || echo "the box") refused"
+    else
+      fail "box up: iconify $w left main '$(prop "$main" WM_STATE)', box '$(prop "$box" WM_STATE)'"
+    fi
+  done
+  within 5 box_found
+  xdotool windowactivate "$box" 2>/dev/null
+  key Return
+  within 5 box_count_is 0 || fail "box still up"
+  within 5 main_active || fail "main window not active after the box"
+  f=$(functions "$main")
+  [ $((f & mwm_move)) -ne 0 ] && [ $((f & mwm_minimize)) -ne 0 ] &&
+    ok "box closed: move and minimise offered again" || fail "box closed: main window functions $f"
+  drag_title
+  [ "$(place)" != "$at" ] && ok "box closed: the title bar moves the window" ||
+    fail "box closed: the window did not move (actions $(prop "$main" _NET_WM_ALLOWED_ACTIONS))"
+else
+  fail "WM rules: no error box"
+fi
+within 5 main_active || fail "main window not active"
+click Edit1; key ctrl+a; type_text 30
+
 # ---- Minimise and restore ----------------------------------------------
 click Edit2
 xdotool windowminimize "$main"
@@ -230,6 +390,33 @@ if start; then
   set -- $pos
   xdotool mousemove "$(($1 + 6))" "$(($2 + 6))" click 1
   wait_exit "the close box"
+fi
+
+# ---- No session bus: the program does without one, starts nothing and
+# leaves nothing running. Whatever it started would inherit its
+# environment, with the mark.
+mark=quelvan-e2e-$$
+marked() {
+  for m_dir in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$m_dir/environ"; } 2>/dev/null | grep -qx "QUELVAN_E2E_MARK=$mark" &&
+      echo "${m_dir#/proc/}:$(cat "$m_dir/comm" 2>/dev/null)"
+  done
+}
+env -u DBUS_SESSION_BUS_ADDRESS QUELVAN_E2E_MARK=$mark $wrap "$quelvan" >>"$log" 2>&1 &
+pid=$!
+if main=$(x11_window "$pid" $((100 * slow))) && within 5 main_active; then
+  pause 1
+  running=$(marked | grep -v "^$pid:" | tr '\n' ' ')
+  [ -z "$running" ] && ok "no session bus: nothing started beside the program" ||
+    fail "no session bus: started $running"
+  key alt+F4
+  wait_exit "no session bus"
+  pause 0.5
+  left=$(marked | tr '\n' ' ')
+  [ -z "$left" ] && ok "no session bus: nothing left running" || fail "no session bus: left $left"
+  for p in $(marked | cut -d: -f1); do kill -9 "$p" 2>/dev/null; done
+else
+  fail "no session bus: no window"
 fi
 
 # ---- No display --------------------------------------------------------

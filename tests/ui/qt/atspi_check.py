@@ -86,6 +86,13 @@ def application(pid):
     return None
 
 
+def subtree(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from subtree(child)
+
+
 def window_of(app, role):
     return next((w for w in app if w.getRole() == role), None)
 
@@ -114,8 +121,12 @@ def main():
         back = [related(l, pyatspi.RELATION_LABEL_FOR) for l in labels]
         check("%s: the caption is label for the box" % caption,
               [[t.name for t in targets] for targets in back] == [[caption]], back)
-        check("%s: read-only %s" % (caption, "yes" if read_only else "no"),
-              (pyatspi.STATE_READ_ONLY in states(box)) == read_only)
+        box_states = states(box)
+        check("%s: %s" % (caption, "read-only, not editable" if read_only else "editable, not read-only"),
+              (pyatspi.STATE_READ_ONLY in box_states) == read_only and
+              (pyatspi.STATE_EDITABLE in box_states) != read_only,
+              sorted(pyatspi.stateToString(x) for x in box_states
+                     if x in (pyatspi.STATE_READ_ONLY, pyatspi.STATE_EDITABLE)))
     check("focus starts in the volume box",
           bool(boxes) and pyatspi.STATE_FOCUSED in states(boxes[0]))
 
@@ -148,6 +159,10 @@ def main():
         ok_buttons = [c.name for c in alert if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         ok_buttons += [g.name for c in alert for g in c if g.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check("alert has the one button OK", ok_buttons == ["OK"], ok_buttons)
+        focused = wait_for(lambda: [(n.getRoleName(), n.name) for n in subtree(alert)
+                                    if pyatspi.STATE_FOCUSED in states(n)] or None)
+        check("one object of the alert is focused, the OK button", focused == [("push button", "OK")],
+              focused)
         keys("Return")
         check("Enter closes the alert",
               wait_for(lambda: window_of(app, pyatspi.ROLE_ALERT) is None) is True)

@@ -239,6 +239,21 @@ class KeyboardTest : public QObject {
                                    << QString::fromUtf8("不正な浮動小数点数演算命令");
     QTest::newRow("beyond six bytes") << "1E39" << "50" << "40" << "EOverflow"
                                       << QString::fromUtf8("浮動小数点数のｵｰﾊﾞｰﾌﾛｰ");
+    // The message's room is 4,096 bytes of UTF-8, the text's 45 bytes fewer
+    // (a Japanese letter takes three): beyond it, the too-long message.
+    const auto invalid = [](const QString& text) {
+      return QString::fromUtf8("'") + text + QString::fromUtf8("' は浮動小数点数ではありません");
+    };
+    const QString too_long = QString::fromUtf8("結果が 4096 文字以上あります");
+    const QString kana = QString::fromUtf8("あ");
+    QTest::newRow("4,051 letters fit") << QString(4051, u'x') << "50" << "40" << "EConvertError"
+                                       << invalid(QString(4051, u'x'));
+    QTest::newRow("4,052 letters: too long") << QString(4052, u'x') << "50" << "40"
+                                             << "EConvertError" << too_long;
+    QTest::newRow("1,350 Japanese letters fit") << kana.repeated(1350) << "50" << "40"
+                                                << "EConvertError" << invalid(kana.repeated(1350));
+    QTest::newRow("1,351 Japanese letters: too long") << kana.repeated(1351) << "50" << "40"
+                                                      << "EConvertError" << too_long;
     QTest::newRow("empty area: Error") << "30" << "" << "40" << "" << "";
     QTest::newRow("zero volume: Error") << "0" << "50" << "40" << "" << "";
   }
