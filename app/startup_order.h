@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "app/error_text.h"
@@ -43,29 +44,38 @@ App& DestroyedAtShutdown(App* application, Shutdown& shutdown) {
   return *application;
 }
 
-// Steps 1 to 7. `start_application(shutdown)` is step 2: it sets up the
-// library, creates the application object (its destruction registered with
-// `shutdown`) and returns it.
+// Steps 1 to 6, with the shutdown list the caller's: the loop's exit code,
+// or nothing after a start-up failure (reported, the shutdown steps not yet
+// run). `start_application(shutdown)` is step 2: it sets up the library,
+// creates the application object (its destruction registered with
+// `shutdown`) and returns it. Step 7 is the caller's: at once where the loop
+// returns only when it has ended, when the quit is taken where the loop is
+// the host's and `Run` returns as soon as the window is shown (the page).
 template <class Form, class StartApplication>
-int RunStartupOrder(Form*& main_form, StartApplication start_application) {
+std::optional<int> StartUpAndRun(Form*& main_form, Shutdown& shutdown,
+                                 StartApplication start_application) {
   using App = std::remove_reference_t<std::invoke_result_t<StartApplication&, Shutdown&>>;
   static_assert(StartupApplication<App, Form>,
                 "the application object offers what the start-up order needs (app/frame.h)");
   InstallTopLevelFailureHandler();
-  Shutdown shutdown;
-  int exit_code = 0;
   try {
     App& application = start_application(shutdown);
     application.SetTitle(kTitle);
     application.CreateForm(main_form);
-    exit_code = application.Run(shutdown);
+    return application.Run(shutdown);
   } catch (...) {
     ReportStartupFailure(std::current_exception());
-    shutdown.Run();
-    return kStartupFailureExitCode;
+    return std::nullopt;
   }
+}
+
+// Steps 1 to 7, for a loop that returns when it has ended.
+template <class Form, class StartApplication>
+int RunStartupOrder(Form*& main_form, StartApplication start_application) {
+  Shutdown shutdown;
+  const std::optional<int> exit_code = StartUpAndRun(main_form, shutdown, start_application);
   shutdown.Run();
-  return exit_code;
+  return exit_code.value_or(kStartupFailureExitCode);
 }
 
 }  // namespace quelvan::app

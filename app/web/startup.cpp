@@ -1,30 +1,16 @@
 #include "app/web/startup.h"
 
-#include <cstdlib>
-
-#include "app/code_address.h"
-#include "app/error_text.h"
+#include "app/fallback_report.h"
 #include "app/web/error_report.h"
 #include "calc/fpenv.h"
 #include "numtext/decimal_mark.h"
 #include "ui/web/guard.h"
 
 namespace quelvan::app {
-namespace {
 
-[[noreturn]] void OnTerminate() {
-  const std::exception_ptr error = std::current_exception();
-  try {
-    ShowFallbackText(error ? FallbackTextFor(error)
-                           : ComposeFallbackText("", platform::ProgramFileName(), 0, {}));
-  } catch (...) {
-  }
-  std::_Exit(kStartupFailureExitCode);
+void InstallTopLevelFailureHandler() {
+  std::set_terminate(&ShowFallbackAndEnd<&ShowFallbackText>);
 }
-
-}  // namespace
-
-void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
 
 void SetUpLibrary() {
   ResetFloatingPoint();
@@ -33,9 +19,7 @@ void SetUpLibrary() {
 }
 
 Application& CreateApplication(Shutdown& shutdown) {
-  auto* application = new Application();
-  shutdown.Register([application] { delete application; });
-  return *application;
+  return DestroyedAtShutdown(new Application(), shutdown);
 }
 
 Shutdown& PageShutdown() {
@@ -44,10 +28,7 @@ Shutdown& PageShutdown() {
 }
 
 void ReportStartupFailure(std::exception_ptr error) noexcept {
-  try {
-    ShowFallbackText(FallbackTextFor(error));
-  } catch (...) {
-  }
+  ShowStartupFailure<&ShowFallbackText>(error);
 }
 
 }  // namespace quelvan::app

@@ -26,18 +26,11 @@ Shutdown& PageShutdown();
 // then on the page in place of the window).
 template <class Form>
 int StartProgram(Form*& main_form) {
-  static_assert(StartupApplication<Application, Form>,
-                "the application object offers what the start-up order needs (app/frame.h)");
-  InstallTopLevelFailureHandler();
   Shutdown& shutdown = PageShutdown();
-  try {
-    SetUpLibrary();
-    Application& application = CreateApplication(shutdown);
-    application.SetTitle(kTitle);
-    application.CreateForm(main_form);
-    application.Run(shutdown);
-  } catch (...) {
-    ReportStartupFailure(std::current_exception());
+  if (!StartUpAndRun(main_form, shutdown, [](Shutdown& steps) -> Application& {
+        SetUpLibrary();
+        return CreateApplication(steps);
+      })) {
     shutdown.Run();
     return kStartupFailureExitCode;
   }

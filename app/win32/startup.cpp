@@ -1,30 +1,16 @@
 #include "app/win32/startup.h"
 
-#include <cstdlib>
-
-#include "app/code_address.h"
-#include "app/error_text.h"
+#include "app/fallback_report.h"
 #include "app/win32/error_report.h"
 #include "calc/fpenv.h"
 #include "numtext/decimal_mark.h"
 #include "ui/win32/guard.h"
 
 namespace quelvan::app {
-namespace {
 
-[[noreturn]] void OnTerminate() {
-  const std::exception_ptr error = std::current_exception();
-  try {
-    ShowFallbackBox(error ? FallbackTextFor(error)
-                          : ComposeFallbackText("", platform::ProgramFileName(), 0, {}));
-  } catch (...) {
-  }
-  std::_Exit(kStartupFailureExitCode);
+void InstallTopLevelFailureHandler() {
+  std::set_terminate(&ShowFallbackAndEnd<&ShowFallbackBox>);
 }
-
-}  // namespace
-
-void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
 
 void SetUpLibrary() {
   ResetFloatingPoint();
@@ -37,10 +23,7 @@ Application& CreateApplication(HINSTANCE instance, Shutdown& shutdown) {
 }
 
 void ReportStartupFailure(std::exception_ptr error) noexcept {
-  try {
-    ShowFallbackBox(FallbackTextFor(error));
-  } catch (...) {
-  }
+  ShowStartupFailure<&ShowFallbackBox>(error);
 }
 
 }  // namespace quelvan::app
