@@ -26,6 +26,22 @@ fi
 wine=${QUELVAN_WINE:-/usr/lib/wine/wine64}
 wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
 
+# Wine 8 now and then fails to start a process: the new process dies before
+# the program's first instruction, and CreateProcess fails with error 1359
+# (ERROR_INTERNAL_ERROR). With
+# the kernel's randomised address layout that happened in 11 of 77,600
+# starts under load, with the fixed layout (setarch -R, the personality
+# ADDR_NO_RANDOMIZE) in none of 61,700 (tests/app/win32/start_count.sh,
+# docs/windows-build.md). The likely cause: Wine's loader claims the 32 MiB
+# below 0x7fffffff0000, where randomisation puts the initial stack about
+# once in 500 starts. So Wine runs with the fixed layout where the system
+# allows it; QUELVAN_WINE_RANDOM_LAYOUT=1 keeps the randomised one, for the
+# measurement. The Windows programs themselves are not changed.
+layout=
+if [ -z "${QUELVAN_WINE_RANDOM_LAYOUT:-}" ] && setarch -R true 2>/dev/null; then
+  layout="setarch -R"
+fi
+
 # Seconds the server stays after the last program: ctest's next test reuses
 # it, and with it Wine's background processes.
 linger=60
@@ -36,7 +52,7 @@ mkdir -p -m 700 "$parent"
   flock 9
   # The registry files appear once the first server has written them.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    $layout "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
     "$wineserver" --wait 9>&-
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
@@ -49,8 +65,8 @@ mkdir -p -m 700 "$parent"
   # each session starts here, with a program that has no streams. The
   # server only starts when none runs (status 0).
   if "$wineserver" -p"$linger" </dev/null >/dev/null 2>&1 9>&-; then
-    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    $layout "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$WINEPREFIX.lock"
 
-exec "$wine" "$@"
+exec $layout "$wine" "$@"

@@ -20,7 +20,11 @@ WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 # The build's own Wine runs (test discovery) keep to a prefix of their own.
 QUELVAN_WINEPREFIX=$work/build-prefix
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES QUELVAN_WINEPREFIX
+# With the fixed address layout of cmake/wine-run.sh, where the system
+# allows it: a start of a Wine process then never dies before the program
+# runs (docs/windows-build.md).
 wine=/usr/lib/wine/wine64
+if setarch -R true 2>/dev/null; then wine="setarch -R $wine"; fi
 wineserver=/usr/lib/wine/wineserver
 . tests/support/x11_session.sh
 cleanup() {
