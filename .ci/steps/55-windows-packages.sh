@@ -21,8 +21,8 @@ WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 QUELVAN_WINEPREFIX=$work/build-prefix
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES QUELVAN_WINEPREFIX
 # With the fixed address layout of cmake/wine-run.sh, where the system
-# allows it: a start of a Wine process then never dies before the program
-# runs (docs/windows-build.md).
+# allows it: with it, no Wine process start was seen to die before the
+# program ran (docs/windows-build.md).
 wine=/usr/lib/wine/wine64
 if setarch -R true 2>/dev/null; then wine="setarch -R $wine"; fi
 wineserver=/usr/lib/wine/wineserver
