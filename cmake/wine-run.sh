@@ -27,8 +27,8 @@ wine=${QUELVAN_WINE:-/usr/lib/wine/wine64}
 wineserver=${QUELVAN_WINESERVER:-/usr/lib/wine/wineserver}
 
 # Wine 8 now and then fails to start a process: the new process dies before
-# the program's first instruction, and CreateProcess fails with error 1359
-# (ERROR_INTERNAL_ERROR). With
+# the program's first instruction; CreateProcess fails with error 1359
+# (ERROR_INTERNAL_ERROR), a start from the shell ends with status 1. With
 # the kernel's randomised address layout that happened in 11 of 77,600
 # starts under load, with the fixed layout (setarch -R, the personality
 # ADDR_NO_RANDOMIZE) in none of 61,700 (tests/app/win32/start_count.sh,
