@@ -5,9 +5,10 @@
 # icon, the worked example by Enter and by a click on "計算", "Error",
 # the error box for "abc", "CE", minimise and restore, every way out (Exit,
 # Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
-# code 0, no CPU use while idle, and the end without a display; that keys
-# typed ahead of the error box reach it, and the window after it, however
-# long the burst, with a click taking its turn behind keys; that Alt with a
+# code 0, no CPU use while idle, and the end without a display; that pasted
+# text keeps its first line; that keys typed ahead of the error box reach
+# it, and the window after it, however long the burst and however long the
+# window manager takes, with a click taking its turn behind keys; that Alt with a
 # character types nothing; what the window manager may do to the window
 # and the box (no full screen; no move or minimise while the box is up);
 # and that without a session bus nothing is started or left running.
@@ -29,9 +30,13 @@ layout_positions_for "$quelvan" || exit 1
 failures=0
 pid=""
 clip_pid=""
+primary_pid=""
+wm_stopped=""
 cleanup() {
+  [ -n "$wm_stopped" ] && kill -CONT "$x11_wm_pid" 2>/dev/null
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  [ -n "$primary_pid" ] && kill "$primary_pid" 2>/dev/null
   x11_stop
 }
 trap cleanup EXIT INT TERM
@@ -97,6 +102,22 @@ clip_reset() {
   pause 0.2
 }
 clipboard() { pause 0.2; timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# clip_set SELECTION FORMAT: the printf FORMAT's text into the clipboard
+# or the primary selection (SELECTION: clipboard or primary).
+clip_set() {
+  if [ "$1" = primary ]; then
+    [ -n "$primary_pid" ] && kill "$primary_pid" 2>/dev/null
+    # shellcheck disable=SC2059
+    printf "$2" | xclip -quiet -selection primary -i >/dev/null 2>&1 &
+    primary_pid=$!
+  else
+    [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+    # shellcheck disable=SC2059
+    printf "$2" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clip_pid=$!
+  fi
+  pause 0.2
+}
 
 # expect_clip WHAT WANTED: Ctrl+C copies WANTED (read again for up to 3 s,
 # as the copy may be late on a busy machine).
@@ -158,6 +179,31 @@ else
   key Tab Tab Tab
   expect_clip "abc: focus back in Edit1, Edit4 keeps the earlier result" "$result"
 fi
+
+# ---- Pasted lines: a single-line box keeps the text before the first line
+# break, from the clipboard (Ctrl+V) as from the selection (middle button);
+# the three boxes then calculate.
+paste_case() {  # WHAT SELECTION FORMAT
+  click Button3
+  clip_set "$2" "$3"
+  if [ "$2" = primary ]; then
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$main" $(control_centre Edit1) click 2
+    pause 0.2
+  else
+    key ctrl+v
+  fi
+  key Tab; type_text 50; key Tab; type_text 40; key Return
+  pause 0.5
+  if box_found; then fail "paste $1: an error box"; key Return; fi
+  key Tab
+  expect_clip "paste $1: calculated" "$result"
+  key shift+Tab shift+Tab shift+Tab
+  expect_clip "paste $1: Edit1 holds the first line" "30"
+}
+paste_case "of '30' LF" clipboard '30\n'
+paste_case "of three CRLF lines" clipboard '30\r\n50\r\n40\r\n'
+paste_case "of '30' CR '50' by the middle button" primary '30\r50'
 
 # ---- Type-ahead: keys pressed while a box comes or goes reach it in order
 # Enter, Enter within a millisecond: the first shows the box, the second
