@@ -191,9 +191,9 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
   // Whether the input event (a key or a core button event; null for a
   // button of the input extension) may become a toolkit event now: nothing
   // else was let through since the loop last waited, and for a key the
-  // focus is settled (or KeyWaits let it go unsettled). A returned event is older
-  // than every event held; a fresh one waits behind all that are held or
-  // travelling. A button goes to the window it was pressed in, wherever the
+  // focus is settled (or KeyWaits let it go unsettled). A returned event is
+  // older than every event held; a fresh one waits behind all that are held
+  // or travelling. A button goes to the window it was pressed in, wherever the
   // focus is.
   bool Take(CoreInput* input, bool returned = false) {
     const bool behind = !returned && (!held_.empty() || travelling_);
@@ -247,6 +247,9 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
       settle_limit_.start(kSettleLimitMilliseconds);
       return true;
     }
+    // The limit counts from the moment the focus was found unsettled with
+    // a key waiting, not from the start of the queue: a long queue is
+    // taken at the program's pace, box after box.
     if (!unsettled_since_.isValid()) unsettled_since_.start();
     qint64 waited = unsettled_since_.elapsed();
     if (waited >= kSettleLimitMilliseconds && !focus_given_) {
