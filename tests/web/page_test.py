@@ -225,11 +225,9 @@ class Page:
               done([d.length, localStorage.length, sessionStorage.length, document.cookie]); });""")
 
     def offline(self, server):
-        """The site gone: its server stopped, and the browser's network
-        switched off where the engine can."""
+        """The site gone: its server stopped, so that every request the
+        service worker does not answer fails (the same in every engine)."""
         server.stop()
-        if hasattr(self.b, "set_offline"):
-            self.b.set_offline(True)
 
     def accessibility(self):
         """The page's accessible objects: dicts of role, name, description, states."""
