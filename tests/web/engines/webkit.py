@@ -33,7 +33,10 @@ class Browser(SeleniumInput):
         # A profile of its own: caches and service workers live under the home's XDG folders.
         env.update(HOME=self.home, XDG_CACHE_HOME=os.path.join(self.home, "cache"),
                    XDG_DATA_HOME=os.path.join(self.home, "data"),
-                   XDG_CONFIG_HOME=os.path.join(self.home, "config"))
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   # Its processes outlive the driver for a moment: nothing
+                   # of theirs to write into the folder once it is removed.
+                   MESA_SHADER_CACHE_DISABLE="true")
         if lang:
             locale = LOCALES[lang]
             folder = os.path.join(self.home, "locales")
