@@ -4,7 +4,10 @@ page, the accessibility tree as the engine shows it (Chromium's own tree,
 AT-SPI for Firefox and WebKitGTK). One list of tests for every engine; the
 engines' glue lives in engines/.
 
-Usage: page_test.py [--engine chromium|firefox|webkit] WEB_DIR [unittest arguments]
+Usage: page_test.py [--engine chromium|firefox|webkit] WEB_DIR [TEST...]
+Runs the tests of this file and of every other *_test.py beside it (which
+import this one as page_test), or the tests named (Class.method, or
+other_test.Class.method). The engine also comes from QUELVAN_WEB_ENGINE.
 Environment: QUELVAN_SCREENSHOT=FILE saves the window after the worked
 example; QUELVAN_NATIVE_BATCH_DIR=DIR holds lf.txt, crlf.txt, comma.txt and
 quelvan-calc's native.lf, native.crlf, native.comma for the page's batch
@@ -25,7 +28,7 @@ import engines
 HERE = os.path.dirname(os.path.abspath(__file__))
 WALKS = os.path.join(HERE, "..", "ui", "keyboard_walks.tsv")
 WEB_DIR = None  # set from the command line
-ENGINE = "chromium"  # set from the command line
+ENGINE = os.environ.get("QUELVAN_WEB_ENGINE", "chromium")  # or from the command line
 WORKED = ("30", "50", "40")
 WORKED_RESULT = "25.4163690552232"
 TITLE = "Quelvan"
@@ -53,14 +56,20 @@ def expected_failure(**reasons):
 EXPECTED = {}  # test -> why it fails in this engine
 
 
-def mark_expected_failures(engine):
-    for cls in list(globals().values()):
+def mark_expected_failures(module, engine):
+    for cls in list(vars(module).values()):
         if isinstance(cls, type) and issubclass(cls, unittest.TestCase):
             for name, test in vars(cls).items():
                 reason = getattr(test, "expected_failure_reasons", {}).get(engine)
                 if reason:
                     test.__unittest_expecting_failure__ = True
                     EXPECTED["%s.%s" % (cls.__name__, name)] = reason
+
+
+def Browser(lang=None):
+    """The engine's browser with a fresh profile, for a test that needs a
+    browser of its own; quit() ends it."""
+    return engines.browser(ENGINE, lang)
 
 
 class Server:
@@ -104,13 +113,29 @@ class Control:
     def get_property(self, prop):
         return self.page.js("return document.getElementById(arguments[0])[arguments[1]]", self.name, prop)
 
+    @property
+    def screenshot_as_png(self):
+        """The control as it shows now, PNG bytes."""
+        return self.page.b.screenshot_png("#" + self.name)
+
 
 class Page:
     """The window as a user sees it in one browser tab, the same for every
     engine: the engine's Browser (engines/) does the driving."""
 
     def __init__(self, browser):
+        if not hasattr(browser, "js"):  # a Selenium driver, as older test files pass
+            browser = engines.around_driver(ENGINE, browser)
         self.b = browser
+
+    @property
+    def d(self):
+        """Chromium's Selenium driver, for a test that drives it directly:
+        such a test runs in Chromium and is skipped in the other engines
+        until it uses the methods of Page alone."""
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("drives Chromium's Selenium driver directly, not through Page")
+        return self.b.driver
 
     # -- the window
     def open(self, url):
@@ -175,7 +200,17 @@ class Page:
         self.b.click("#" + name)
 
     def click_at(self, selector):
+        """The mouse on the centre of the element that selector finds."""
         self.b.click(selector)
+
+    def click_point(self, x, y):
+        """The mouse pressed and released at (x, y) in the viewport, whatever is there."""
+        self.b.click_point(x, y)
+
+    def rect(self, selector):
+        """[left, top, width, height] of the element in the viewport."""
+        return self.js("var r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", selector)
 
     def box(self):
         """The open error box: (caption, text, focus on OK), or None."""
@@ -674,6 +709,9 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual([(n["role"], n["name"], n["description"]) for n in dialogs],
                          [(role, TITLE, NOT_A_NUMBER)])
         self.assertIn("modal", dialogs[0]["states"])
+        focused = [(n["role"], n["name"]) for n in p.accessibility()
+                   if "focused" in n["states"] and n["role"] in ("textbox", "button")]
+        self.assertEqual(focused, [("button", "OK")])
 
 
 class CountingResult(unittest.TextTestResult):
@@ -708,11 +746,22 @@ def main(argv):
         del argv[1:3]
     if ENGINE not in engines.ENGINES:
         sys.exit("page_test: no engine named %r" % ENGINE)
+    os.environ["QUELVAN_WEB_ENGINE"] = ENGINE
     WEB_DIR = os.path.abspath(argv.pop(1))
-    mark_expected_failures(ENGINE)
-    program = unittest.main(argv=argv, exit=False, verbosity=2,
-                            testRunner=unittest.TextTestRunner(resultclass=CountingResult, verbosity=2))
-    r = program.result
+    # The other test files of this folder import this one as page_test:
+    # give them this module, with the engine and the folder set.
+    module = sys.modules[__name__]
+    sys.modules["page_test"] = module
+    loader = unittest.TestLoader()
+    modules = [module] + [__import__(name[:-3]) for name in sorted(os.listdir(HERE))
+                          if name.endswith("_test.py") and name != "page_test.py"]
+    for m in modules:
+        mark_expected_failures(m, ENGINE)
+    if len(argv) > 1:
+        suite = loader.loadTestsFromNames(argv[1:], module)
+    else:
+        suite = unittest.TestSuite(loader.loadTestsFromModule(m) for m in modules)
+    r = unittest.TextTestRunner(resultclass=CountingResult, verbosity=2).run(suite)
     skipped = len(r.skipped)
     expected = len(r.expectedFailures)
     passed = r.testsRun - skipped - expected - len(r.bad)
@@ -722,11 +771,16 @@ def main(argv):
         line += ", failed %d" % len(r.bad)
     print(line, flush=True)
     for test, why in r.skipped:
-        print("   skipped %s: %s" % (test.id().split(".", 1)[1], why))
+        print("   skipped %s: %s" % (short_name(test), why))
     for test, _ in r.expectedFailures:
-        name = test.id().split(".", 1)[1]
-        print("   expected failure %s: %s" % (name, EXPECTED.get(name, "")))
+        print("   expected failure %s: %s" % (short_name(test), EXPECTED.get(short_name(test), "")))
     return 0 if r.wasSuccessful() else 1
+
+
+def short_name(test):
+    """Class.method of a test (a subtest's own test)."""
+    test = getattr(test, "test_case", test)
+    return ".".join(test.id().split(".")[-2:])
 
 
 if __name__ == "__main__":

@@ -11,7 +11,9 @@ language given, or the environment's) and offers:
                                        modifiers from Shift, Ctrl, Alt
     type(text)                         the characters, as keys
     click(selector)                    the mouse pressed and released at the element's centre
+    click_point(x, y)                  the same at a point of the viewport
     screenshot(selector, path)         the element as a PNG file
+    screenshot_png(selector)           the element as PNG bytes
     set_viewport(width, height)        the page's viewport, in CSS pixels
     accessibility()                    the page's accessible objects, each a dict of role,
                                        name, description and states (a set of
@@ -44,6 +46,20 @@ def browser(engine, lang=None):
         from . import webkit
         return webkit.Browser(lang)
     raise ValueError("no engine named %r (known: %s)" % (engine, ", ".join(ENGINES)))
+
+
+def around_driver(engine, driver):
+    """The engine's Browser around a Selenium driver that a test started
+    itself (Chromium, WebKitGTK); it stays the test's to quit."""
+    if engine == "chromium":
+        from .chromium import Browser as cls
+    elif engine == "webkit":
+        from .webkit import Browser as cls
+    else:
+        raise unittest.SkipTest("%s is not driven by Selenium" % engine)
+    wrapped = cls.__new__(cls)
+    wrapped.driver = driver
+    return wrapped
 
 
 def free_port():

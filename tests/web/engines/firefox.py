@@ -3,6 +3,7 @@ node process of its own (firefox_bridge.js) that this side drives with one
 JSON request a line. On a display (tests/web/run_engine.sh gives one) the
 browser shows a window, so that the accessibility bus sees its page;
 without one it runs headless."""
+import base64
 import json
 import os
 import shutil
@@ -67,6 +68,16 @@ class Browser:
 
     def click(self, selector):
         self.call("click", selector=selector)
+
+    def click_point(self, x, y):
+        self.call("click_point", x=x, y=y)
+
+    def screenshot_png(self, selector):
+        return base64.b64decode(self.call("screenshot", selector=selector))
+
+    @property
+    def driver(self):
+        raise unittest.SkipTest("Firefox is driven through puppeteer, not Selenium")
 
     def screenshot(self, selector, path):
         self.call("screenshot", selector=selector, path=os.path.abspath(path))

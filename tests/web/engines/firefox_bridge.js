@@ -73,9 +73,17 @@ const ops = {
   async click({selector}) {
     await page.click(selector);
   },
+  async click_point({x, y}) {
+    await page.mouse.click(x, y);
+  },
+  // To the file at path, or as base64 without one.
   async screenshot({selector, path}) {
     const element = await page.$(selector);
-    await element.screenshot({path});
+    if (path) {
+      await element.screenshot({path});
+      return null;
+    }
+    return element.screenshot({encoding: "base64"});
   },
   async viewport({width, height}) {
     await page.setViewport({width, height});

@@ -33,9 +33,15 @@ class SeleniumInput:
         x, y = self.driver.execute_script(
             "var r = document.querySelector(arguments[0]).getBoundingClientRect();"
             "return [Math.floor(r.left + r.width / 2), Math.floor(r.top + r.height / 2)];", selector)
+        self.click_point(x, y)
+
+    def click_point(self, x, y):
         actions = ActionBuilder(self.driver)
-        actions.pointer_action.move_to_location(x, y).click()
+        actions.pointer_action.move_to_location(int(x), int(y)).click()
         actions.perform()
+
+    def screenshot_png(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector).screenshot_as_png
 
     def screenshot(self, selector, path):
         if not self.driver.find_element(By.CSS_SELECTOR, selector).screenshot(path):
