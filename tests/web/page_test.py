@@ -715,11 +715,16 @@ class AccessibilityTest(unittest.TestCase):
 
 
 class CountingResult(unittest.TextTestResult):
-    """Keeps which tests passed, subtests folded into their test."""
+    """Keeps each test's outcome, its subtests folded into it: failed if
+    any failed, else skipped if any was skipped."""
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, **kwargs)
-        self.bad = set()
+        self.ran, self.bad, self.skips = [], set(), {}
+
+    def startTest(self, test):
+        super().startTest(test)
+        self.ran.append(test.id())
 
     def addSubTest(self, test, subtest, outcome):
         super().addSubTest(test, subtest, outcome)
@@ -737,6 +742,10 @@ class CountingResult(unittest.TextTestResult):
     def addUnexpectedSuccess(self, test):
         super().addUnexpectedSuccess(test)
         self.bad.add(test.id())
+
+    def addSkip(self, test, reason):
+        super().addSkip(test, reason)
+        self.skips.setdefault(short_name(test), set()).add(reason)
 
 
 def main(argv):
@@ -762,25 +771,31 @@ def main(argv):
     else:
         suite = unittest.TestSuite(loader.loadTestsFromModule(m) for m in modules)
     r = unittest.TextTestRunner(resultclass=CountingResult, verbosity=2).run(suite)
-    skipped = len(r.skipped)
-    expected = len(r.expectedFailures)
-    passed = r.testsRun - skipped - expected - len(r.bad)
+    ids = {name: short_name_of(name) for name in r.ran}
+    skipped = {i for i in ids if ids[i] in r.skips} - r.bad
+    expected = {getattr(t, "test_case", t).id() for t, _ in r.expectedFailures}
+    passed = set(ids) - r.bad - skipped - expected
     line = "-- web %s: run %d, passed %d, skipped %d, expected failures %d" % (
-        ENGINE, r.testsRun, passed, skipped, expected)
+        ENGINE, len(ids), len(passed), len(skipped), len(expected))
     if r.bad:
         line += ", failed %d" % len(r.bad)
     print(line, flush=True)
-    for test, why in r.skipped:
-        print("   skipped %s: %s" % (short_name(test), why))
-    for test, _ in r.expectedFailures:
-        print("   expected failure %s: %s" % (short_name(test), EXPECTED.get(short_name(test), "")))
+    for name in sorted(ids[i] for i in skipped):
+        print("   skipped %s: %s" % (name, "; ".join(sorted(r.skips[name]))))
+    for name in sorted(ids[i] for i in expected):
+        print("   expected failure %s: %s" % (name, EXPECTED.get(name, "")))
+    for name in sorted(ids[i] for i in r.bad if i in ids):
+        print("   FAILED %s" % name)
     return 0 if r.wasSuccessful() else 1
 
 
 def short_name(test):
     """Class.method of a test (a subtest's own test)."""
-    test = getattr(test, "test_case", test)
-    return ".".join(test.id().split(".")[-2:])
+    return short_name_of(getattr(test, "test_case", test).id())
+
+
+def short_name_of(test_id):
+    return ".".join(test_id.split(".")[-2:])
 
 
 if __name__ == "__main__":
