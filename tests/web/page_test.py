@@ -36,8 +36,9 @@ FALLBACK_CAPTION = "ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ"
 EDITS = ("Edit1", "Edit2", "Edit3", "Edit4")
 NOT_A_NUMBER = "'abc' は浮動小数点数ではありません."
 FIREFOX_COPY = (
-    "Firefox sends the copy event to the node of the document's selection (a div behind the box), "
-    "not to the focused OK: the box's own copy handler never runs, and nothing is copied")
+    "Firefox sends the copy event to the node of the document's selection, the window's client "
+    "area behind the box (div.q-client), not to the focused OK: the box's copy handler never runs, "
+    "and nothing is copied")
 FIREFOX_ZERO_HEIGHT = (
     "Firefox measures Mona's ascent at 12 px as 11 (Chromium and WebKit 10), so the page takes "
     "the height of '0' as 13, not 12, and scales the window by 13/12 (a client area of 254 x 232)")
