@@ -143,6 +143,10 @@ class Page:
         self.b.get(url)
         self.wait_window()
 
+    def go(self, url):
+        """Loads url and returns once it has loaded, whatever it shows."""
+        self.b.get(url)
+
     def wait_window(self):
         wait_until(lambda: self.js(
             "var w = document.querySelector('.q-window'); return w && !w.hidden && "
@@ -233,6 +237,10 @@ class Page:
     def screenshot(self, path, selector=".q-window"):
         self.b.screenshot(selector, path)
 
+    def screenshot_png(self, selector=None):
+        """PNG bytes of the element, or of the whole viewport without a selector."""
+        return self.b.screenshot_png(selector)
+
     def wait_service_worker(self):
         """Until a service worker controls the page."""
         self.js_async(
@@ -251,6 +259,27 @@ class Page:
                 });
               }));
             }).then(done);"""))
+
+    def cache_digests(self):
+        """Every cached response: [cache name, path, SHA-256 of the body in hex]."""
+        return self.js_async("""
+            var done = arguments[arguments.length - 1];
+            function hex(buffer) {
+              return Array.from(new Uint8Array(buffer), function(b) {
+                return b.toString(16).padStart(2, '0'); }).join('');
+            }
+            caches.keys().then(function(names) {
+              return Promise.all(names.map(function(name) {
+                return caches.open(name).then(function(cache) { return cache.keys().then(function(requests) {
+                  return Promise.all(requests.map(function(request) {
+                    return cache.match(request).then(function(r) { return r.arrayBuffer(); })
+                      .then(function(body) { return crypto.subtle.digest('SHA-256', body); })
+                      .then(function(d) { return [name, new URL(request.url).pathname, hex(d)]; });
+                  }));
+                }); });
+              }));
+            }).then(function(lists) { done([].concat.apply([], lists)); },
+                    function(error) { done(String(error)); });""")
 
     def stored(self):
         """What else the page keeps: [IndexedDB databases, local storage entries,
@@ -633,7 +662,7 @@ class LoadTest(unittest.TestCase):
             server = Server(damaged)
             try:
                 p = Page(self.browser)
-                p.b.get(server.url + "index.html")
+                p.go(server.url + "index.html")
                 text = wait_until(lambda: p.js(
                     "var b = document.querySelector('#quelvan [role=alert]'); return b && b.textContent"),
                     "the fallback text")

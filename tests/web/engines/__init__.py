@@ -7,13 +7,14 @@ language given, or the environment's) and offers:
     js(script, *args)                  a function body with `arguments`, its return value
     js_async(script, *args)            the same, its last argument the callback with the value
     key(name, modifiers)               one key press: Tab, Enter, Space, Escape, Left, Right,
-                                       Up, Down, Backspace, Delete or one character;
+                                       Up, Down, Backspace, Delete, Home, End, PageUp,
+                                       PageDown, Insert or one character;
                                        modifiers from Shift, Ctrl, Alt
     type(text)                         the characters, as keys
     click(selector)                    the mouse pressed and released at the element's centre
     click_point(x, y)                  the same at a point of the viewport
     screenshot(selector, path)         the element as a PNG file
-    screenshot_png(selector)           the element as PNG bytes
+    screenshot_png(selector)           the element (None: the viewport) as PNG bytes
     set_viewport(width, height)        the page's viewport, in CSS pixels
     accessibility()                    the page's accessible objects, each a dict of role,
                                        name, description and states (a set of

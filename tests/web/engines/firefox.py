@@ -72,7 +72,7 @@ class Browser:
     def click_point(self, x, y):
         self.call("click_point", x=x, y=y)
 
-    def screenshot_png(self, selector):
+    def screenshot_png(self, selector=None):
         return base64.b64decode(self.call("screenshot", selector=selector))
 
     @property

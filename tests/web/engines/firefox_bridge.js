@@ -76,9 +76,9 @@ const ops = {
   async click_point({x, y}) {
     await page.mouse.click(x, y);
   },
-  // To the file at path, or as base64 without one.
+  // To the file at path, or as base64 without one; the viewport without a selector.
   async screenshot({selector, path}) {
-    const element = await page.$(selector);
+    const element = selector ? await page.$(selector) : page;
     if (path) {
       await element.screenshot({path});
       return null;

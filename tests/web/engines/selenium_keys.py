@@ -7,7 +7,8 @@ from selenium.webdriver.common.keys import Keys
 
 NAMED = {"Tab": Keys.TAB, "Enter": Keys.ENTER, "Space": Keys.SPACE, "Escape": Keys.ESCAPE,
          "Left": Keys.LEFT, "Right": Keys.RIGHT, "Up": Keys.UP, "Down": Keys.DOWN,
-         "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE}
+         "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE, "Home": Keys.HOME, "End": Keys.END,
+         "PageUp": Keys.PAGE_UP, "PageDown": Keys.PAGE_DOWN, "Insert": Keys.INSERT}
 MODIFIERS = {"Shift": Keys.SHIFT, "Ctrl": Keys.CONTROL, "Alt": Keys.ALT}
 
 
@@ -19,7 +20,7 @@ class SeleniumInput:
         held = [MODIFIERS[m] for m in modifiers]
         for m in held:
             chain.key_down(m)
-        chain.send_keys(NAMED.get(name, name))
+        chain.send_keys(NAMED[name] if len(name) > 1 else name)
         for m in reversed(held):
             chain.key_up(m)
         chain.perform()
@@ -40,7 +41,9 @@ class SeleniumInput:
         actions.pointer_action.move_to_location(int(x), int(y)).click()
         actions.perform()
 
-    def screenshot_png(self, selector):
+    def screenshot_png(self, selector=None):
+        if selector is None:
+            return self.driver.get_screenshot_as_png()
         return self.driver.find_element(By.CSS_SELECTOR, selector).screenshot_as_png
 
     def screenshot(self, selector, path):
