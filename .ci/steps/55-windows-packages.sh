@@ -4,7 +4,9 @@
 # shortcut, the uninstall entry and the programs' version resources; the
 # installed programs run; the silent uninstall, after which nothing of the
 # installation is left; then the zip unpacked into a folder with a space in
-# its name, and its programs run from there.
+# its name, and its programs run from there. QUELVAN_WINDOWS_SETUP and
+# QUELVAN_WINDOWS_ZIP name other packages of the same version to check (the
+# release step's); the build's own are checked otherwise.
 set -eu
 scripts/install-deps windows windows-packages
 build=build/windows
@@ -37,12 +39,13 @@ cleanup() {
 trap cleanup EXIT
 
 # A build tree of the Windows step is reused.
+# The probes are tests' programs.
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" --target windows-packages file_info make_shortcut probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-setup=$build/package/quelvan-$version-setup.exe
-zip=$build/package/quelvan-$version-win64.zip
+setup=${QUELVAN_WINDOWS_SETUP:-$build/package/quelvan-$version-setup.exe}
+zip=${QUELVAN_WINDOWS_ZIP:-$build/package/quelvan-$version-win64.zip}
 probe=$build/tests/res/file_info.exe
 make_shortcut=$build/tests/res/make_shortcut.exe
 # Reads the running window program from outside (tests/app/win32/probe.cpp).

@@ -1,6 +1,8 @@
 # The Debian package: built by CPack from the optimised build, installed with
 # apt-get as a user would, checked in place, then removed again.
+# QUELVAN_DEB names another package to check (the release step's).
 set -eu
+scripts/install-deps packaging
 build=${QUELVAN_BUILD_DIR:-build/release}
 app_id=io.github.quelvan.Quelvan
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -8,12 +10,16 @@ export DEBIAN_FRONTEND=noninteractive
 
 fail() { echo "60-package: $*" >&2; exit 1; }
 
-# A build tree from ./test is reused; the package needs the window program.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/package/quelvan_*.deb)
+if [ -n "${QUELVAN_DEB:-}" ]; then
+  deb=$QUELVAN_DEB
+else
+  # A build tree from ./test is reused; the package needs the window program.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+  cmake --build "$build" --parallel "${QUELVAN_JOBS:-$(nproc)}"
+  rm -rf "$build/package"
+  (cd "$build" && cpack -G DEB)
+  deb=$(ls "$build"/package/quelvan_*.deb)
+fi
 [ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "expected one package, found: $deb"
 deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 dpkg-deb --info "$deb"
