@@ -193,7 +193,7 @@ for text in README.txt LICENSE.txt; do
   [ "$(grep -c "$(printf '\r')\$" "$installed/$text")" -eq "$(wc -l <"$installed/$text")" ] \
     || fail "$text has lines without CRLF"
 done
-readme=$(tr -d '\r' <"$installed/README.txt")
+readme=$(tail -c +4 "$installed/README.txt" | tr -d '\r')
 for line in "Quelvan $version for Windows" "- Installed with the setup: Start menu › Quelvan." \
   "Where its settings come from" "    quelvan-calc 30 50 40"; do
   expect_line "$readme" "$line" "README.txt"
