@@ -5,7 +5,8 @@
 # removed: 60-package.sh and 55-windows-packages.sh on these files); the web
 # zip's files and the single page against the page the web step tested; the
 # source archive against the commit, built and run from where it unpacks.
-# Last, the release workflow: it parses as YAML, runs on version tags in a
+# The README's picture is the window as it is. Last, the release workflow:
+# it parses as YAML, runs on version tags in a
 # Debian 12 container, and its run lines call only the project's scripts.
 set -eu
 jobs=${QUELVAN_JOBS:-$(nproc)}
@@ -76,6 +77,16 @@ QUELVAN_WINDOWS_SETUP=$dist/quelvan-$version-setup.exe QUELVAN_WINDOWS_ZIP=$dist
   { cat "$work/55.log"; fail "the Windows packages fail the Windows packages step's checks"; }
 tail -n 1 "$work/55.log"
 lap "the Windows packages"
+
+# The README's picture, which the release's README carries: what
+# docs/make-screenshot makes of the window now (it is the same bytes, run
+# after run, on Debian 12).
+QUELVAN_JOBS=$jobs docs/make-screenshot "$work/screenshot.png" >"$work/screenshot.log" 2>&1 ||
+  { cat "$work/screenshot.log"; fail "docs/make-screenshot"; }
+cmp -s "$work/screenshot.png" docs/screenshot.png ||
+  fail "docs/screenshot.png is not the window as it is now: run docs/make-screenshot, look at it, and commit it"
+echo "-- 80-release: docs/screenshot.png is the window as docs/make-screenshot takes it"
+lap "the README's picture"
 
 # The release workflow.
 /usr/bin/python3 .ci/release/check_workflow.py .github/workflows/release.yml || fail "the release workflow"
