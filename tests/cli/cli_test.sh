@@ -102,6 +102,10 @@ io_case() {  # mode sink status stderr-prefix stdout-first-line reason
 tab=$(printf '\t')
 while IFS=$tab read -r mode sink want_status want_err want_out reason; do
   case $mode in '#'* | '') continue ;; esac
+  if [ "$sink" = closed ] && [ -n "${QUELVAN_CLI_HOST_REOPENS_CLOSED:-}" ]; then
+    echo "skipped: $mode with a closed output (the host opens /dev/null in its place)"
+    continue
+  fi
   case $want_err in write) want_err=$write_lost ;; read) want_err=$read_lost ;; -) want_err="" ;; esac
   [ "$want_out" != - ] || want_out=""
   io_case "$mode" "$sink" "$want_status" "$want_err" "$want_out" "$reason"
