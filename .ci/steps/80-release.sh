@@ -41,14 +41,14 @@ echo "-- 80-release: $(wc -l <"$dist/SHA256SUMS") files, checksums verified"
 web=build/web/web
 listed=$(unzip -Z1 "$dist/quelvan-$version-web.zip" | grep -v '/$' | sort)
 want=$(printf '%s\n' index.html quelvan.js quelvan.wasm sw.js manifest.webmanifest icon-192.png icon-512.png \
-  quelvan.html LICENSE.txt licenses/emscripten.txt | sort)
+  quelvan.html LICENSE.txt LICENSE-emscripten.txt | sort)
 [ "$listed" = "$want" ] || fail "the web zip holds $(echo $listed)"
 for file in $want; do
   cmp "$dist/page/$file" "$web/$file" || fail "page/$file is not the built page's"
 done
 cmp "$dist/quelvan-$version.html" "$web/quelvan.html" || fail "quelvan-$version.html is not the built page's"
 cmp "$dist/page/LICENSE.txt" LICENSE || fail "the page's LICENSE.txt is not LICENSE"
-grep -q 'Emscripten' "$dist/page/licenses/emscripten.txt" || fail "the page's emscripten notice"
+grep -q 'Emscripten' "$dist/page/LICENSE-emscripten.txt" || fail "the page's emscripten notice"
 echo "-- 80-release: the web zip and quelvan-$version.html are the page's files"
 
 # The source archive: the commit's files under quelvan-VERSION/, which build
