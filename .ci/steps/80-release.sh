@@ -12,6 +12,7 @@ set -eu
 jobs=${QUELVAN_JOBS:-$(nproc)}
 dist=dist
 fail() { echo "80-release: $*" >&2; exit 1; }
+words() { printf '%s\n' "$1" | tr '\n' ' '; }  # a list's lines on one line
 timing=""
 lap() {  # what: appends the seconds since the last lap
   now=$(date +%s)
@@ -29,10 +30,10 @@ version=$(sed -n 's/^project(Quelvan VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists
 expected=$(printf '%s\n' SHA256SUMS page "quelvan_${version}_amd64.deb" "quelvan-$version-setup.exe" \
   "quelvan-$version-win64.zip" "quelvan-$version-web.zip" "quelvan-$version.html" \
   "quelvan-$version.tar.gz" | sort)
-found=$(ls "$dist" | sort)
-[ "$found" = "$expected" ] || fail "dist/ holds $(echo $found), expected $(echo $expected)"
+found=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 | sed 's|^\./||' | sort)
+[ "$found" = "$expected" ] || fail "dist/ holds $(words "$found"), expected $(words "$expected")"
 summed=$(cut -c 67- "$dist/SHA256SUMS" | sort)
-[ "$summed" = "$(printf '%s\n' "$expected" | grep -vx 'SHA256SUMS\|page')" ] || fail "SHA256SUMS lists $(echo $summed)"
+[ "$summed" = "$(printf '%s\n' "$expected" | grep -vx 'SHA256SUMS\|page')" ] || fail "SHA256SUMS lists $(words "$summed")"
 (cd "$dist" && sha256sum --check --strict --quiet SHA256SUMS) || fail "a checksum does not match"
 echo "-- 80-release: $(wc -l <"$dist/SHA256SUMS") files, checksums verified"
 
@@ -42,7 +43,7 @@ web=build/web/web
 listed=$(unzip -Z1 "$dist/quelvan-$version-web.zip" | grep -v '/$' | sort)
 want=$(printf '%s\n' index.html quelvan.js quelvan.wasm sw.js manifest.webmanifest icon-192.png icon-512.png \
   quelvan.html LICENSE.txt LICENSE-emscripten.txt | sort)
-[ "$listed" = "$want" ] || fail "the web zip holds $(echo $listed)"
+[ "$listed" = "$want" ] || fail "the web zip holds $(words "$listed")"
 for file in $want; do
   cmp "$dist/page/$file" "$web/$file" || fail "page/$file is not the built page's"
 done
