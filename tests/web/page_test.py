@@ -14,7 +14,6 @@ quelvan-calc's native.lf, native.crlf, native.comma for the page's batch
 entry point. Ends with a line "-- web ENGINE: run N, passed N, skipped N,
 expected failures N" (and the failures, if any).
 """
-import functools
 import os
 import shutil
 import subprocess

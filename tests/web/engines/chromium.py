@@ -8,7 +8,7 @@ import tempfile
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-from .selenium_keys import SeleniumInput
+from .selenium_common import SeleniumBrowser
 
 
 def chromium_flags(user_data_dir, lang=None):
@@ -24,7 +24,7 @@ def chromium_flags(user_data_dir, lang=None):
     return flags
 
 
-class Browser(SeleniumInput):
+class Browser(SeleniumBrowser):
     name = "chromium"
 
     def __init__(self, lang=None):

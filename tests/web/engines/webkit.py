@@ -12,14 +12,14 @@ from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
 
 from . import atspi, free_port, on_display, wait_for_port, x_clipboard
-from .selenium_keys import SeleniumInput
+from .selenium_common import SeleniumBrowser
 
 DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 LOCALES = {"de-DE": "de_DE", "en-US": "en_US"}
 
 
-class Browser(SeleniumInput):
+class Browser(SeleniumBrowser):
     name = "webkit"
 
     def __init__(self, lang=None):

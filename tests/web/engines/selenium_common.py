@@ -1,5 +1,5 @@
-"""Key presses and clicks through Selenium's actions, for the engines driven
-by a WebDriver server (Chromium, WebKitGTK)."""
+"""What the engines driven by a WebDriver server (Chromium, WebKitGTK) share:
+navigation and scripts through Selenium, keys and clicks through its actions."""
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
@@ -12,7 +12,7 @@ NAMED = {"Tab": Keys.TAB, "Enter": Keys.ENTER, "Space": Keys.SPACE, "Escape": Ke
 MODIFIERS = {"Shift": Keys.SHIFT, "Ctrl": Keys.CONTROL, "Alt": Keys.ALT}
 
 
-class SeleniumInput:
+class SeleniumBrowser:
     """Mixed into a Browser that has a Selenium driver in self.driver."""
 
     def key(self, name, modifiers=()):
