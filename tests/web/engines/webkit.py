@@ -37,16 +37,18 @@ class Browser(SeleniumBrowser):
                    # Its processes outlive the driver for a moment: nothing
                    # of theirs to write into the folder once it is removed.
                    MESA_SHADER_CACHE_DISABLE="true")
-        if lang:
-            locale = LOCALES[lang]
-            folder = os.path.join(self.home, "locales")
-            os.mkdir(folder)
-            subprocess.run(["localedef", "-c", "-i", locale, "-f", "UTF-8",
-                            os.path.join(folder, locale + ".UTF-8")],
-                           check=False, capture_output=True)
-            for name in ("LC_ALL", "LANGUAGE", "LC_MESSAGES", "LC_NUMERIC"):
-                env.pop(name, None)
-            env.update(LANG=locale + ".UTF-8", LOCPATH=folder)
+        # Without a language given, American English, as the other two
+        # engines take by default (the environment's may be plain C).
+        locale = LOCALES[lang or "en-US"]
+        folder = os.path.join(self.home, "locales")
+        os.mkdir(folder)
+        subprocess.run(["localedef", "-c", "-i", locale, "-f", "UTF-8",
+                        os.path.join(folder, locale + ".UTF-8")], check=False, capture_output=True)
+        # Every LC_ variable out, LC_CTYPE too: Python sets it to C.UTF-8
+        # for itself under the C locale, and WebKit then takes "C".
+        for name in [n for n in env if n.startswith("LC_") or n == "LANGUAGE"]:
+            del env[name]
+        env.update(LANG=locale + ".UTF-8", LOCPATH=folder)
         self.port = free_port()
         self.log = open(os.path.join(self.home, "driver.log"), "wb")
         self.service = subprocess.Popen([DRIVER, "--port=%d" % self.port], env=env,
