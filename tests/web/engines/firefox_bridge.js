@@ -44,6 +44,8 @@ const ops = {
       extraPrefsFirefox: prefs,
       args: ["--width=800", "--height=600"],
       defaultViewport: {width: 800, height: 600},
+      // A browser that stops answering fails the call, not the whole run.
+      protocolTimeout: 60000,
     });
     // The first tab never gets the keyboard focus: work in a new one.
     page = await browser.newPage();
