@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "calc/duct.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "numtext/format.h"
@@ -42,12 +43,14 @@ bool ProcessCoreLine(std::string_view line, std::string& out) {
   // The core hands it back after every calculation, so the reset (fninit,
   // the costliest step of a line) runs only when something left it otherwise.
   if (!fp::InStartState()) ResetFloatingPoint();
-  try {
-    AppendDuctLengthText(out, field[0], field[1], field[2]);
-  } catch (const Exception& e) {
-    out += e.KindName();
+  // The outcome as a value: an error line costs no raise and no unwinding.
+  const DuctOutcome outcome = CalculateDuctOutcome(field[0], field[1], field[2]);
+  if (outcome.IsRaised()) {
+    out += KindName(outcome.Kind());
     out += '\t';
-    out += e.Message();
+    AppendErrorMessage(out, outcome, field[0], field[1], field[2]);
+  } else {
+    AppendResultText(out, outcome);
   }
   out += '\n';
   return true;

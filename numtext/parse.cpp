@@ -185,14 +185,21 @@ auto Read(std::string_view text, Evaluate evaluate) {
 
 }  // namespace
 
-std::string InvalidNumberMessage(std::string_view text) {
+void AppendInvalidNumberMessage(std::string& out, std::string_view text) {
   constexpr std::size_t fixed = sizeof kInvalidNumberPrefix - 1 + sizeof kInvalidNumberSuffix - 1;
-  if (text.size() + fixed > kMaxMessageBytes) return kMessageTooLong;
+  if (text.size() + fixed > kMaxMessageBytes) {
+    out += kMessageTooLong;
+    return;
+  }
+  out.reserve(out.size() + text.size() + fixed);
+  out += kInvalidNumberPrefix;
+  out += text;  // as data, byte for byte
+  out += kInvalidNumberSuffix;
+}
+
+std::string InvalidNumberMessage(std::string_view text) {
   std::string message;
-  message.reserve(text.size() + fixed);
-  message += kInvalidNumberPrefix;
-  message += text;  // as data, byte for byte
-  message += kInvalidNumberSuffix;
+  AppendInvalidNumberMessage(message, text);
   return message;
 }
 
@@ -210,22 +217,29 @@ Extended ParseNumber(std::string_view text) {
   });
 }
 
-std::uint64_t detail::ParseNumberToWord(std::string_view text) {
-  return Read(text, [](const Scanned& s) -> std::optional<std::uint64_t> {
-    switch (ChooseRoute(s)) {
-      case Route::kZero:
-        return 0;  // the six-byte zero, whatever the sign
-      case Route::kExact: {
-        const nearest::Scaled x = ExactValue(s);
-        return real6::RoundToWord(s.negative, x.exponent, x.significand);
-      }
-      case Route::kStepwise:
-        break;
+std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
+  Scanned s;
+  if (!Scan(text, DecimalMark(), s)) return kNotANumberWord;
+  switch (ChooseRoute(s)) {
+    case Route::kZero:
+      return 0;  // the six-byte zero, whatever the sign
+    case Route::kExact: {
+      const nearest::Scaled x = ExactValue(s);
+      return real6::RoundToWordUnchecked(s.negative, x.exponent, x.significand);
     }
-    const std::optional<Extended> value = EvaluateStepwise(s);
-    if (!value) return std::nullopt;
-    return real6::ToWord(*value);
-  });
+    case Route::kStepwise:
+      break;
+  }
+  const std::optional<Extended> value = EvaluateStepwise(s);
+  if (!value) return kNotANumberWord;
+  return real6::ToWordUnchecked(*value);
+}
+
+std::uint64_t detail::ParseNumberToWord(std::string_view text) {
+  const std::uint64_t word = ParseNumberToWordUnchecked(text);
+  if (word == kNotANumberWord) throw EConvertError(InvalidNumberMessage(text));
+  if (word == real6::kOverflowWord) real6::ThrowOverflow();
+  return word;
 }
 
 Real6 detail::ParseNumberToReal6(std::string_view text) {
