@@ -71,9 +71,30 @@ bool ProcessLine(std::string_view line, std::string& out) {
   return ProcessCoreLine(line, out);
 }
 
+void LineStream::Feed(std::string_view data, std::string& out) {
+  for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
+    bool ok;
+    if (pending_.empty()) {
+      ok = ProcessLine(data.substr(0, lf), out);
+    } else {
+      pending_.append(data.substr(0, lf));
+      ok = ProcessLine(pending_, out);
+      pending_.clear();
+    }
+    if (!ok) status_ = 2;
+    data.remove_prefix(lf + 1);
+  }
+  pending_.append(data);
+}
+
+void LineStream::Finish(std::string& out) {
+  if (!pending_.empty() && !ProcessLine(pending_, out)) status_ = 2;
+  pending_.clear();
+}
+
 int RunBatch(std::FILE* in, std::FILE* out) {
   int status = 0;
-  std::string pending;  // a line cut by the end of a chunk
+  LineStream lines;
   std::string output;
   output.reserve(2 * kChunk);
   std::array<char, kChunk> chunk;
@@ -85,24 +106,12 @@ int RunBatch(std::FILE* in, std::FILE* out) {
   for (;;) {
     const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
     if (got == 0) break;
-    std::string_view data(chunk.data(), got);
-    for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
-      bool ok;
-      if (pending.empty()) {
-        ok = ProcessLine(data.substr(0, lf), output);
-      } else {
-        pending.append(data.substr(0, lf));
-        ok = ProcessLine(pending, output);
-        pending.clear();
-      }
-      if (!ok) status = 2;
-      data.remove_prefix(lf + 1);
-    }
-    pending.append(data);
+    lines.Feed(std::string_view(chunk.data(), got), output);
     if (output.size() >= kChunk) flush();
   }
   if (std::ferror(in)) status = 2;
-  if (!pending.empty() && !ProcessLine(pending, output)) status = 2;
+  lines.Finish(output);
+  if (lines.Status() != 0) status = 2;
   flush();
   if (std::fflush(out) != 0) status = 2;
   return status;
