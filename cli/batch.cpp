@@ -23,16 +23,21 @@ void AppendNumber(std::string& out, std::size_t value) {
 // One line in the core's text.
 bool ProcessCoreLine(std::string_view line, std::string& out) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // The fields, in one pass over the bytes: lines are short, and a search
+  // call for each TAB would cost more than the bytes themselves.
   std::array<std::string_view, 3> field;
   std::size_t count = 0;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    const std::string_view f = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
-    if (count < field.size()) field[count] = f;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* start = begin;
+  for (const char* p = begin; p != end; ++p) {
+    if (*p != '\t') continue;
+    if (count < field.size()) field[count] = std::string_view(start, static_cast<std::size_t>(p - start));
     ++count;
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
+    start = p + 1;
   }
+  if (count < field.size()) field[count] = std::string_view(start, static_cast<std::size_t>(end - start));
+  ++count;
   if (count != field.size()) {
     out += "!\texpected 3 TAB-separated fields, found ";
     AppendNumber(out, count);

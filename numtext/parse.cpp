@@ -224,6 +224,11 @@ std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
     case Route::kZero:
       return 0;  // the six-byte zero, whatever the sign
     case Route::kExact: {
+      if (s.scale == 0) {
+        // An integer: M itself is the extended value, exactly; no scaling.
+        const int shift = std::countl_zero(s.digits);
+        return real6::RoundToWordUnchecked(s.negative, 63 - shift, s.digits << shift);
+      }
       const nearest::Scaled x = ExactValue(s);
       return real6::RoundToWordUnchecked(s.negative, x.exponent, x.significand);
     }
