@@ -1,6 +1,8 @@
 #include "cli/batch.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "calc/duct.h"
@@ -20,24 +22,52 @@ void AppendNumber(std::string& out, std::size_t value) {
   out.append(digits, WriteDecimalDigits(value, digits));
 }
 
-// One line in the core's text.
-bool ProcessCoreLine(std::string_view line, std::string& out) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  // The fields, in one pass over the bytes: lines are short, and a search
-  // call for each TAB would cost more than the bytes themselves.
-  std::array<std::string_view, 3> field;
-  std::size_t count = 0;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* start = begin;
-  for (const char* p = begin; p != end; ++p) {
-    if (*p != '\t') continue;
-    if (count < field.size()) field[count] = std::string_view(start, static_cast<std::size_t>(p - start));
-    ++count;
-    start = p + 1;
+using Fields = std::array<std::string_view, 3>;
+
+// The first TAB or LF from p on, or end: eight bytes at a time. In a word
+// w, the bytes equal to c are those where w ^ c*0x01..01 is zero; the
+// classic test ((x - 0x01..01) & ~x & 0x80..80) flags every zero byte and
+// may flag bytes above one (by the borrow), never below, so the lowest
+// flag in memory order is always a true one.
+const char* NextSeparator(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const std::uint64_t tab = w ^ (kOnes * '\t');
+    const std::uint64_t lf = w ^ (kOnes * '\n');
+    const std::uint64_t hit = (((tab - kOnes) & ~tab) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (hit != 0) return p + std::countr_zero(hit) / 8;
+    p += 8;
   }
-  if (count < field.size()) field[count] = std::string_view(start, static_cast<std::size_t>(end - start));
-  ++count;
+  while (p != end && *p != '\t' && *p != '\n') ++p;
+  return p;
+}
+
+// The fields of a line without its LF, as many as it has (`count`), the
+// first three in `field`; a CR before the LF is not part of the last field.
+std::size_t SplitFields(std::string_view line, Fields& field) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  std::size_t count = 0;
+  for (;;) {
+    const char* const separator = NextSeparator(p, end);
+    if (count < field.size()) field[count] = std::string_view(p, static_cast<std::size_t>(separator - p));
+    ++count;
+    if (separator == end) break;
+    p = separator + 1;
+  }
+  return count;
+}
+
+// The result line for a line's fields (the last one's CR still on it).
+bool ProcessFields(Fields field, std::size_t count, std::string& out) {
+  if (count <= field.size()) {
+    std::string_view& last = field[count - 1];
+    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+  }
   if (count != field.size()) {
     out += "!\texpected 3 TAB-separated fields, found ";
     AppendNumber(out, count);
@@ -61,6 +91,13 @@ bool ProcessCoreLine(std::string_view line, std::string& out) {
   return true;
 }
 
+// One line in the core's text.
+bool ProcessCoreLine(std::string_view line, std::string& out) {
+  Fields field;
+  const std::size_t count = SplitFields(line, field);
+  return ProcessFields(field, count, out);
+}
+
 }  // namespace
 
 bool ProcessLine(std::string_view line, std::string& out) {
@@ -77,19 +114,48 @@ bool ProcessLine(std::string_view line, std::string& out) {
 }
 
 void LineStream::Feed(std::string_view data, std::string& out) {
-  for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
-    bool ok;
-    if (pending_.empty()) {
-      ok = ProcessLine(data.substr(0, lf), out);
-    } else {
-      pending_.append(data.substr(0, lf));
-      ok = ProcessLine(pending_, out);
-      pending_.clear();
+  const char* p = data.data();
+  const char* const end = p + data.size();
+  auto run = [&](std::string_view line) {
+    if (!ProcessLine(line, out)) status_ = 2;
+  };
+  if (!pending_.empty()) {  // the rest of the line the last chunk cut
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', data.size()));
+    if (lf == nullptr) {
+      pending_.append(data);
+      return;
     }
-    if (!ok) status_ = 2;
-    data.remove_prefix(lf + 1);
+    pending_.append(p, lf);
+    run(pending_);
+    pending_.clear();
+    p = lf + 1;
   }
-  pending_.append(data);
+  if (!MarkIsItsOwnSpelling()) {  // each line through its conversion
+    for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+         p = lf + 1)
+      run(std::string_view(p, static_cast<std::size_t>(lf - p)));
+    pending_.assign(p, end);
+    return;
+  }
+  // The core's text as it stands: the line ends and the fields in one pass.
+  while (p != end) {
+    const char* const line = p;
+    Fields field;
+    std::size_t count = 0;
+    const char* separator;
+    for (;;) {
+      separator = NextSeparator(p, end);
+      if (separator == end) {  // cut by the end of the chunk
+        pending_.assign(line, end);
+        return;
+      }
+      if (count < field.size()) field[count] = std::string_view(p, static_cast<std::size_t>(separator - p));
+      ++count;
+      p = separator + 1;
+      if (*separator == '\n') break;
+    }
+    if (!ProcessFields(field, count, out)) status_ = 2;
+  }
 }
 
 void LineStream::Finish(std::string& out) {
