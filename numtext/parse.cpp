@@ -185,13 +185,16 @@ auto Read(std::string_view text, Evaluate evaluate) {
 
 }  // namespace
 
+constexpr std::size_t kFixedMessageBytes =
+    sizeof kInvalidNumberPrefix - 1 + sizeof kInvalidNumberSuffix - 1;
+
+// No reserve here: `out` may be a batch's whole output, and a reserve to
+// an exact size (as libc++ does it) would copy all of it for every message.
 void AppendInvalidNumberMessage(std::string& out, std::string_view text) {
-  constexpr std::size_t fixed = sizeof kInvalidNumberPrefix - 1 + sizeof kInvalidNumberSuffix - 1;
-  if (text.size() + fixed > kMaxMessageBytes) {
+  if (text.size() + kFixedMessageBytes > kMaxMessageBytes) {
     out += kMessageTooLong;
     return;
   }
-  out.reserve(out.size() + text.size() + fixed);
   out += kInvalidNumberPrefix;
   out += text;  // as data, byte for byte
   out += kInvalidNumberSuffix;
@@ -199,6 +202,7 @@ void AppendInvalidNumberMessage(std::string& out, std::string_view text) {
 
 std::string InvalidNumberMessage(std::string_view text) {
   std::string message;
+  message.reserve(text.size() + kFixedMessageBytes);
   AppendInvalidNumberMessage(message, text);
   return message;
 }
