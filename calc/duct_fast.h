@@ -54,7 +54,7 @@ inline Normal Round(Uint128 n, int e) {
 
 inline Normal Mul(Normal a, Normal b) {
   // a.m * b.m * 2^(a.e + b.e - 126), the product from 2^126 to below 2^128.
-  return Round(Uint128{a.m} * b.m, a.e + b.e + 1);
+  return Round(wide::Multiply(a.m, b.m), a.e + b.e + 1);
 }
 
 inline Normal Div(Normal a, Normal b) {
