@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "calc/errors.h"
@@ -41,11 +42,31 @@ struct Scanned {
   bool digits_fit = true;     // ... when it is below 2^64
 };
 
+// The first byte from p on that is not a digit, or end: eight bytes at a
+// time. A byte b is a digit exactly when b - '0' and b + (127 - '9') both
+// leave bit 7 clear, which per byte of a word needs no carry between bytes
+// when every byte is below 128 (checked first).
+const char* SkipDigits(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (((w | (w - kOnes * '0') | (w + kOnes * (127 - '9'))) & kHighs) != 0) break;
+    p += 8;
+  }
+  while (p != end && DigitValue(*p) <= 9) ++p;
+  return p;
+}
+
 // Takes the digits from p on and returns the pointer after them; adds them
-// to M := M * 10 + d, clearing `fit` when M leaves the 64-bit range. M is
-// a local while the loop runs: the text's bytes may alias any stored field,
-// so a field would go back through memory on every digit.
+// to M := M * 10 + d, clearing `fit` when M leaves the 64-bit range; the
+// digits after that are only skipped (M no longer counts: the stepwise route
+// reads them again). M is a local while the loop runs: the text's bytes may
+// alias any stored field, so a field would go back through memory on every
+// digit.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& fit) {
+  if (!fit) return SkipDigits(p, end);
   std::uint64_t digits = m;
   for (; p != end; ++p) {
     const unsigned d = DigitValue(*p);
@@ -55,6 +76,8 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& f
     } else if (__builtin_mul_overflow(digits, 10u, &digits) ||
                __builtin_add_overflow(digits, d, &digits)) {
       fit = false;
+      p = SkipDigits(p + 1, end);
+      break;
     }
   }
   m = digits;
