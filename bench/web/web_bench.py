@@ -14,9 +14,9 @@
        slow CPU: cold with the processor slowed 4 times
                  (Emulation.setCPUThrottlingRate);
      with, for a cold load, the bytes on the wire (the transfer sizes of
-     the navigation and its resources, headers included) and the tab's
-     memory (the resident size of the page's renderer process, and the
-     JavaScript heap);
+     the navigation and its resources, headers included) and the
+     JavaScript heap; and the tab's memory: the resident size of the
+     renderer process of a tab opened for the page alone;
   3. one calculation in WebAssembly under node against the native
      quelvan-calc, on the same generated lines.
 
@@ -84,10 +84,8 @@ CONDITIONS = [
 
 
 def renderer_rss_kib(browser_pid):
-    """The resident size of the newest renderer process of the browser: the
-    tab's, as each cold load opens a tab of its own."""
+    """The resident sizes of the browser's renderer processes, by pid."""
     children = {}
-    started = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -95,24 +93,23 @@ def renderer_rss_kib(browser_pid):
             with open("/proc/%s/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
             children.setdefault(int(fields[1]), []).append(int(pid))
-            started[int(pid)] = int(fields[19])
         except (OSError, IndexError, ValueError):
             pass
-    newest, rss, todo = -1, 0, [browser_pid]
+    sizes, todo = {}, [browser_pid]
     while todo:
         pid = todo.pop()
         todo += children.get(pid, [])
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
-                if b"--type=renderer" not in f.read() or started.get(pid, -1) < newest:
+                if b"--type=renderer" not in f.read():
                     continue
             with open("/proc/%d/status" % pid) as f:
                 for line in f:
                     if line.startswith("VmRSS:"):
-                        newest, rss = started[pid], int(line.split()[1])
+                        sizes[pid] = int(line.split()[1])
         except OSError:
             pass
-    return rss
+    return sizes
 
 
 print("== navigation to a window that takes input, median of %d loads" % LOADS)
@@ -142,19 +139,8 @@ try:
         samples = {label: [] for label, _ in targets}
         for load in range(LOADS + (1 if network is None else 0)):
             for label, path in targets:
-                if network is not None:  # a first visit, in a tab of its own
-                    old = d.current_window_handle
-                    d.switch_to.new_window("tab")
-                    d.switch_to.window(old)
-                    d.close()
-                    d.switch_to.window(d.window_handles[-1])
-                    d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-                    d.execute_cdp_cmd("Network.enable", {})
-                    d.execute_cdp_cmd("Performance.enable", {})
-                    d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                        "offline": False, "latency": 0, "downloadThroughput": -1,
-                        "uploadThroughput": -1, **network})
-                    d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu or 1})
+                if network is not None:  # a first visit
+                    d.get("about:blank")
                     d.execute_cdp_cmd("Network.clearBrowserCache", {})
                     d.execute_cdp_cmd("Storage.clearDataForOrigin",
                                       {"origin": origin, "storageTypes": "all"})
@@ -167,7 +153,6 @@ try:
                 if condition == "cold":
                     time.sleep(0.5)  # let the page settle: the service worker, the module
                     sample["wire"] = d.execute_script(WIRE)
-                    sample["rss"] = renderer_rss_kib(browser_pid)
                     metrics = d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
                     sample["heap"] = next((m["value"] for m in metrics if m["name"] == "JSHeapUsedSize"), 0)
                 samples[label].append(sample)
@@ -178,18 +163,40 @@ try:
             line = "%-9s %-7s %8.1f ms (min %.1f, max %.1f)" % (
                 condition, label, statistics.median(ms), min(ms), max(ms))
             if condition == "cold":
-                line += ", %6.1f kB on the wire, renderer %5.1f MB, JS heap %4.1f MB" % (
+                line += ", %6.1f kB on the wire, JS heap %4.1f MB" % (
                     statistics.median(x["wire"] for x in s) / 1000,
-                    statistics.median(x["rss"] for x in s) / 1024,
                     statistics.median(x["heap"] for x in s) / 2**20)
-                figures[("rss", label)] = statistics.median(x["rss"] for x in s) / 1024
             print(line, flush=True)
         for label, _ in pages:
             print("%-9s %-7s %8.2f times the bare page" % (
                 condition, label, figures[(condition, label)] / figures[(condition, "bare")]))
+    # The tab's memory: each page opened in a tab of its own (a renderer
+    # process of its own), settled, then the resident size of that renderer.
+    d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+    rss = {label: [] for label, _ in targets}
+    for _ in range(3):
+        for label, path in targets:
+            old = d.current_window_handle
+            d.switch_to.new_window("tab")
+            time.sleep(1)
+            before = renderer_rss_kib(browser_pid)
+            d.get(server.url + path)
+            time.sleep(2)
+            after = renderer_rss_kib(browser_pid)
+            # The tab's renderer: the one that grew most with the page (a new
+            # tab takes a spare renderer that was started before it).
+            grown = max(after, key=lambda pid: after[pid] - before.get(pid, 0))
+            rss[label].append(after[grown] / 1024)
+            d.close()
+            d.switch_to.window(old)
+    for label, _ in targets:
+        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 3)" % (
+            label, statistics.median(rss[label])))
     for label, _ in pages:
-        print("tab memory %-7s %+.1f MB beside the bare page's renderer" % (
-            label, figures[("rss", label)] - figures[("rss", "bare")]))
+        print("tab memory %-7s %+6.1f MB beside the bare page" % (
+            label, statistics.median(rss[label]) - statistics.median(rss["bare"])))
 finally:
     browser.quit()
     server.stop()
