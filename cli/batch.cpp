@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -100,6 +101,19 @@ bool ProcessCoreLine(std::string_view line, std::string& out) {
 
 }  // namespace
 
+int ReportStreamFailure(Stream stream, int error) {
+  const bool output = stream == Stream::kOutput;
+  std::fputs(output ? "quelvan-calc: cannot write standard output" : "quelvan-calc: cannot read standard input",
+             stderr);
+  if (error != 0) {
+    std::fputs(": ", stderr);
+    std::fputs(std::strerror(error), stderr);
+  }
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  return output ? kExitWriteFailed : kExitReadFailed;
+}
+
 bool ProcessLine(std::string_view line, std::string& out) {
   if (!MarkIsItsOwnSpelling()) {
     // A decimal mark outside ASCII: the line to the core's text, and what
@@ -164,14 +178,18 @@ void LineStream::Finish(std::string& out) {
 }
 
 int RunBatch(std::FILE* in, std::FILE* out) {
-  int status = 0;
   LineStream lines;
   std::string output;
   output.reserve(2 * kChunk);
   std::array<char, kChunk> chunk;
+  // The first lost write or read decides the status and is reported once.
+  int lost = 0;
+  auto fail = [&](Stream stream) {
+    if (lost == 0) lost = ReportStreamFailure(stream, errno);
+  };
   auto flush = [&] {
     if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
-      status = 2;
+      fail(Stream::kOutput);
     output.clear();
   };
   for (;;) {
@@ -179,13 +197,17 @@ int RunBatch(std::FILE* in, std::FILE* out) {
     if (got == 0) break;
     lines.Feed(std::string_view(chunk.data(), got), output);
     if (output.size() >= kChunk) flush();
+    if (lost != 0) return lost;
   }
-  if (std::ferror(in)) status = 2;
-  lines.Finish(output);
-  if (lines.Status() != 0) status = 2;
+  // A line cut by a failed read is not computed.
+  if (std::ferror(in))
+    fail(Stream::kInput);
+  else
+    lines.Finish(output);
   flush();
-  if (std::fflush(out) != 0) status = 2;
-  return status;
+  errno = 0;
+  if (std::fflush(out) != 0 || std::ferror(out)) fail(Stream::kOutput);
+  return lost != 0 ? lost : lines.Status();
 }
 
 }  // namespace quelvan::cli
