@@ -1,14 +1,57 @@
 """Serves one folder on 127.0.0.1 at a free port, which it prints first.
+Like a static host, it sends a file's pre-compressed sibling (FILE.br,
+FILE.gz) with its Content-Encoding when the request accepts that encoding,
+the original's type, and Vary: Accept-Encoding.
 Usage: serve.py FOLDER"""
 import functools
 import http.server
+import os
 import sys
+
+# The pre-compressed siblings, the server's preference first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header, encoding):
+    """Whether an Accept-Encoding header admits `encoding` (q above 0)."""
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
+        if name.strip().lower() in (encoding, "*"):
+            q = params.strip()
+            return not (q.startswith("q=") and float(q[2:] or 0) == 0)
+    return False
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                       ".js": "text/javascript"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        self.vary = False
+        if os.path.isfile(path):
+            header = self.headers.get("Accept-Encoding", "")
+            for encoding, suffix in ENCODINGS:
+                if not os.path.isfile(path + suffix):
+                    continue
+                self.vary = True
+                if accepted(header, encoding):
+                    f = open(path + suffix, "rb")
+                    size = os.fstat(f.fileno()).st_size
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Content-Length", str(size))
+                    self.send_header("Last-Modified", self.date_time_string(os.path.getmtime(path)))
+                    self.end_headers()
+                    return f
+        return super().send_head()
+
+    def end_headers(self):
+        if getattr(self, "vary", False):
+            self.send_header("Vary", "Accept-Encoding")
+        super().end_headers()
 
     def log_message(self, *args):
         pass
