@@ -398,19 +398,15 @@ class ResultBoxTest(unittest.TestCase):
         p.keys("Home", "Shift+Right", "Shift+Right")
         self.assertEqual(p.js("var e = document.activeElement; return [e.selectionStart, e.selectionEnd]"),
                          [0, 2])
-        self.assertTrue(wait_until(lambda: caret_shown(p, "Edit4"), "a caret in Edit4", 3))
+        self.assertTrue(wait_until(lambda: caret_shown(p), "a caret in Edit4", 3))
         p.type("7")
         p.keys("Backspace", "Delete", "Ctrl+x")
         self.assertEqual(p.text("Edit4"), WORKED_RESULT)
-        self.grant_clipboard(p)
-        p.keys("Ctrl+a", "Ctrl+c")
-        self.assertEqual(p.d.execute_async_script("navigator.clipboard.readText().then(arguments[0])"),
-                         WORKED_RESULT)
-
-    def grant_clipboard(self, p):
-        """Chromium only (DevTools): lets the page read the clipboard."""
-        p.d.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.server.url.rstrip("/"), "permissions": ["clipboardReadWrite"]})
+        # Copied: pasted into Edit1 in place of its text.
+        p.keys("End", "Shift+Left", "Shift+Left", "Ctrl+c")
+        p.focus("Edit1")
+        p.keys("Ctrl+a", "Ctrl+v")
+        self.assertEqual(p.text("Edit1"), WORKED_RESULT[-2:])
 
     def test_chromium_tree_says_read_only(self):
         """Chromium only (DevTools): the accessibility tree."""
@@ -428,12 +424,13 @@ class ResultBoxTest(unittest.TestCase):
         self.assertEqual(states["エンクロージャ容積"], (False, True))
 
 
-def caret_shown(p, name):
-    """Whether a caret blinks in the box: screenshots of it over more than
-    a blink differ."""
+def caret_shown(p):
+    """Whether a caret blinks: screenshots of the page (nothing else on it
+    moves) over more than a blink differ. Whole pages, as some engines'
+    drivers give an element's picture black."""
     shots = []
     for _ in range(4):
-        shots.append(p.control(name).screenshot_as_png)
+        shots.append(p.d.get_screenshot_as_png())
         time.sleep(0.3)
     return len(set(shots)) > 1
 

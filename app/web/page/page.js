@@ -163,7 +163,8 @@ var QuelvanPage = {
     }
     load("default").catch(function() {
       if (navigator.serviceWorker)
-        navigator.serviceWorker.getRegistration().then(function(r) { if (r) r.update(); }, function() {});
+        navigator.serviceWorker.getRegistration().then(function(r) { return r && r.update(); })
+          .catch(function() {});
       return load("reload");
     }).then(function(module) {
       return WebAssembly.instantiate(module, imports).then(function(instance) {
