@@ -4,7 +4,7 @@
 // they are.
 #pragma once
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -21,9 +21,10 @@ inline std::string JsonString(std::string_view text) {
       case '\n': out += "\\n"; break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
+          constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[(c >> 4) & 0xf];
+          out += kHex[c & 0xf];
         } else {
           out += c;
         }
@@ -35,7 +36,11 @@ inline std::string JsonString(std::string_view text) {
 class JsonObject {
  public:
   JsonObject& Text(std::string_view key, std::string_view value) { return Raw(key, JsonString(value)); }
-  JsonObject& Number(std::string_view key, long long value) { return Raw(key, std::to_string(value)); }
+  JsonObject& Number(std::string_view key, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return Raw(key, std::string(digits, end));
+  }
   JsonObject& Truth(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
   JsonObject& Object(std::string_view key, const JsonObject& value) { return Raw(key, value.str()); }
   // "null" where `has` is false, else the number.
