@@ -265,23 +265,25 @@ class StartTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.quit()
 
-    FROM_THE_NETWORK = [  # what is wrong with the served build, what does it, the fallback's kind and message
-        ("quelvan.wasm of another build", module_of_another_build,
-         "EBuildMismatch", "quelvan.wasm is of build cccccccccccccccc, the page of build "),
+    FROM_THE_NETWORK = [  # what is wrong with the served build, what does it, the fallback's kind and message,
+                          # how the page was last loaded
+        ("quelvan.wasm of another build (the page loads itself once more, then gives up)",
+         module_of_another_build,
+         "EBuildMismatch", "quelvan.wasm is of build cccccccccccccccc, the page of build ", "reload"),
         ("quelvan.wasm missing", lambda f: os.remove(os.path.join(f, "quelvan.wasm")),
-         "Error", "quelvan.wasm could not be loaded (404)."),
+         "Error", "quelvan.wasm could not be loaded (404).", "navigate"),
         ("the module's script damaged", module_script_damaged,
-         "EWebAssembly", "quelvan.js is not available."),
+         "EWebAssembly", "quelvan.js is not available.", "navigate"),
         ("the module's start throws after its promise resolved",
          lambda f: with_script_first(f, b"Object.defineProperty(document, 'title', {set: function() {"
                                         b" throw new TypeError('the title cannot be set'); }});"),
-         "TypeError", "the title cannot be set."),
+         "TypeError", "the title cannot be set.", "navigate"),
         ("no WebAssembly", lambda f: with_script_first(f, b"delete window.WebAssembly;"),
-         "EWebAssembly", "WebAssembly is not available."),
+         "EWebAssembly", "WebAssembly is not available.", "navigate"),
     ]
 
     def test_start_failures_from_the_network(self):
-        for what, damage, kind, message in self.FROM_THE_NETWORK:
+        for what, damage, kind, message, loaded in self.FROM_THE_NETWORK:
             with self.subTest(what):
                 folder = tempfile.mkdtemp(prefix="quelvan-start-")
                 try:
@@ -301,6 +303,9 @@ class StartTest(unittest.TestCase):
                         self.assertEqual((first, address), (kind + "がﾓｼﾞｭｰﾙ quelvan.wasm の",
                                                             "00000000 で発生しました。"))
                         self.assertTrue(reason.startswith(message), reason)
+                        time.sleep(0.5)  # no further load follows
+                        self.assertEqual(p.js("return performance.getEntriesByType('navigation')[0].type"),
+                                         loaded)
                         self.assertEqual(p.js("return document.querySelectorAll('.q-window').length"), 0)
                     finally:
                         server.stop()

@@ -170,7 +170,18 @@ var QuelvanPage = {
       return WebAssembly.instantiate(module, imports).then(function(instance) {
         receive(instance, module);
       });
-    }).catch(QuelvanPage.loadFailure);
+    }).catch(function(error) {
+      // The network too has another build's module: the page itself may be
+      // the old one (a service worker that took over while it loaded, a
+      // deployment half done). It loads itself once more; the history
+      // entry notes that it did, so that it never loops.
+      if (error.name == "EBuildMismatch" && !(history.state && history.state.quelvanReloaded)) {
+        history.replaceState({quelvanReloaded: true}, "");
+        location.reload();
+        return;
+      }
+      QuelvanPage.loadFailure(error);
+    });
     return {};
   },
 
@@ -186,6 +197,7 @@ var QuelvanPage = {
   // ended page is on the page, or the start failed without a word.
   afterStart: function() {
     QuelvanPage.started = true;
+    if (history.state && history.state.quelvanReloaded && !QuelvanPage.failed) history.replaceState(null, "");
     window.removeEventListener("error", QuelvanPage.startError);
     window.removeEventListener("unhandledrejection", QuelvanPage.startRejection);
     if (!document.getElementById("quelvan").hasChildNodes())
