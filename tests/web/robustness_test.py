@@ -66,9 +66,13 @@ def write(folder, name, data):
 
 
 def build_identity(folder):
-    """The build identity that the page names, or None."""
-    found = re.search(rb'"build":"([0-9a-f]+)"', read(folder, "index.html"))
-    return found.group(1) if found else None
+    """The build identity that the page names."""
+    return re.search(rb'"build":"([0-9a-f]+)"', read(folder, "index.html")).group(1)
+
+
+def worker_files(folder):
+    """The files the service worker caches: path -> SHA-256, hex."""
+    return json.loads(re.search(rb"const FILES = (\{.*?\});", read(folder, "sw.js")).group(1))
 
 
 def script_hash(text):
@@ -81,8 +85,6 @@ def restamp(folder, identity):
     new hashes, and the service worker the new files' digests: what a build
     of other sources would carry."""
     old = build_identity(folder)
-    if old is None:
-        return
     assert len(identity) == len(old)
     for name in os.listdir(folder):
         data = read(folder, name)
@@ -93,7 +95,7 @@ def restamp(folder, identity):
                 data = data.replace(script_hash(script), script_hash(script.replace(old, identity)))
         write(folder, name, data.replace(old, identity))
     worker = read(folder, "sw.js").decode()
-    files = json.loads(re.search(r"const FILES = (\{.*?\});", worker).group(1))
+    files = worker_files(folder)
     for url in files:
         files[url] = hashlib.sha256(read(folder, "index.html" if url == "./" else url)).hexdigest()
     worker = re.sub(r"const FILES = \{.*?\};", lambda _: "const FILES = %s;" % json.dumps(files), worker)
@@ -108,9 +110,7 @@ def make_build_b(folder):
     write(folder, "quelvan.wasm", module.replace(CAPTION_A, CAPTION_B))
     worker = read(folder, "sw.js")
     write(folder, "sw.js", re.sub(rb'const CACHE = "([^"]*)"', rb'const CACHE = "\1-b"', worker))
-    identity = build_identity(folder)
-    if identity:
-        restamp(folder, b"b" * len(identity))
+    restamp(folder, b"b" * len(build_identity(folder)))
 
 
 def age(folder, seconds):
@@ -120,14 +120,10 @@ def age(folder, seconds):
         os.utime(os.path.join(folder, name), (when, when))
 
 
-def without_policy(html):
-    return re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>\n?', b"", html)
-
-
 def with_script_first(folder, script):
     """index.html with `script` run before anything of the page's (the
     policy taken out so that it may run)."""
-    html = without_policy(read(folder, "index.html"))
+    html = re.sub(rb'<meta http-equiv="Content-Security-Policy"[^>]*>\n?', b"", read(folder, "index.html"))
     write(folder, "index.html", html.replace(b"<head>", b"<head>\n<script>" + script + b"</script>", 1))
 
 
@@ -141,15 +137,9 @@ def module_script_damaged(folder):
 
 
 def module_of_another_build(folder):
-    """quelvan.wasm of another build beside this build's page: another build
-    identity, and (where the page's script calls the module's inline
-    JavaScript by address) those addresses moved, as another build's are."""
+    """quelvan.wasm of another build beside this build's page."""
     identity = build_identity(folder)
-    if identity:
-        write(folder, "quelvan.wasm", read(folder, "quelvan.wasm").replace(identity, b"c" * len(identity)))
-    html = read(folder, "index.html")
-    moved = re.sub(rb"ASM_CONSTS=\{(\d+):", lambda m: b"ASM_CONSTS={%d:" % (int(m.group(1)) + 16), html)
-    write(folder, "index.html", without_policy(moved) if moved != html else html)
+    write(folder, "quelvan.wasm", read(folder, "quelvan.wasm").replace(identity, b"c" * len(identity)))
 
 
 def sha256_of_files(folder):
@@ -203,7 +193,7 @@ class UpdateTest(unittest.TestCase):
     cache never holds files of two builds."""
 
     CASES = [  # serve.py's options, reason
-        ((), "Last-Modified a day old, no Cache-Control: the browser's heuristic freshness"),
+        ((), "Last-Modified days old, no Cache-Control: the browser's heuristic freshness"),
         (("--cache-control", "max-age=600"), "fresh for ten minutes in the HTTP cache"),
         (("--no-last-modified",), "no caching headers at all"),
     ]
@@ -230,7 +220,7 @@ class UpdateTest(unittest.TestCase):
             wait_for_worker(p)
             self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
                              CAPTION_A.decode())
-            wait_until(lambda: len(caches_content(p)) == 6, "build A's cache")
+            wait_until(lambda: len(caches_content(p)) == len(worker_files(site)), "build A's cache")
             # The release: the folder's files replaced by build B's.
             for name in os.listdir(site):
                 os.remove(os.path.join(site, name))
@@ -245,7 +235,7 @@ class UpdateTest(unittest.TestCase):
             self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
                              CAPTION_B.decode())
             content = caches_content(p)
-            self.assertEqual(len(content), 6, content)
+            self.assertEqual(len(content), len(worker_files(build_b)), content)
             for name, path, digest in content:
                 self.assertEqual((name, digest), (cache_b, expected[path.lstrip("/") or "/"]), path)
         finally:
@@ -313,8 +303,7 @@ class StartTest(unittest.TestCase):
                     shutil.rmtree(folder)
 
     CACHED = [  # what the service worker's cache holds in place of quelvan.wasm
-        ("quelvan.wasm of another build", lambda module, identity:
-            module.replace(identity, b"c" * len(identity)) if identity else module[:-16]),
+        ("quelvan.wasm of another build", lambda module, identity: module.replace(identity, b"c" * len(identity))),
         ("quelvan.wasm damaged", lambda module, identity: module[: len(module) // 2]),
     ]
 
@@ -328,7 +317,8 @@ class StartTest(unittest.TestCase):
                     p = Page(browser.driver)
                     p.open(server.url + "index.html")
                     wait_for_worker(p)
-                    wait_until(lambda: len(caches_content(p)) == 6, "the cache")
+                    wait_until(lambda: len(caches_content(p)) == len(worker_files(page_test.WEB_DIR)),
+                               "the cache")
                     p.d.execute_async_script("""
                         var done = arguments[arguments.length - 1], bytes = new Uint8Array(arguments[0]);
                         caches.keys().then(function(names) { return caches.open(names[0]); })
