@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "calc/errors.h"
@@ -55,6 +56,19 @@ bool ProcessCoreLine(std::string_view line, std::string& out) {
 
 }  // namespace
 
+int ReportStreamFailure(Stream stream, int error) {
+  const bool output = stream == Stream::kOutput;
+  std::fputs(output ? "quelvan-calc: cannot write standard output" : "quelvan-calc: cannot read standard input",
+             stderr);
+  if (error != 0) {
+    std::fputs(": ", stderr);
+    std::fputs(std::strerror(error), stderr);
+  }
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  return output ? kExitWriteFailed : kExitReadFailed;
+}
+
 bool ProcessLine(std::string_view line, std::string& out) {
   if (!MarkIsItsOwnSpelling()) {
     // A decimal mark outside ASCII: the line to the core's text, and what
@@ -74,9 +88,14 @@ int RunBatch(std::FILE* in, std::FILE* out) {
   std::string output;
   output.reserve(2 * kChunk);
   std::array<char, kChunk> chunk;
+  // The first lost write or read decides the status and is reported once.
+  int lost = 0;
+  auto fail = [&](Stream stream) {
+    if (lost == 0) lost = ReportStreamFailure(stream, errno);
+  };
   auto flush = [&] {
     if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
-      status = 2;
+      fail(Stream::kOutput);
     output.clear();
   };
   for (;;) {
@@ -97,12 +116,15 @@ int RunBatch(std::FILE* in, std::FILE* out) {
     }
     pending.append(data);
     if (output.size() >= kChunk) flush();
+    if (lost != 0) return lost;
   }
-  if (std::ferror(in)) status = 2;
-  if (!pending.empty() && !ProcessLine(pending, output)) status = 2;
+  // A line cut by a failed read is not computed.
+  if (std::ferror(in)) fail(Stream::kInput);
+  else if (!pending.empty() && !ProcessLine(pending, output)) status = 2;
   flush();
-  if (std::fflush(out) != 0) status = 2;
-  return status;
+  errno = 0;
+  if (std::fflush(out) != 0 || std::ferror(out)) fail(Stream::kOutput);
+  return lost != 0 ? lost : status;
 }
 
 }  // namespace quelvan::cli
