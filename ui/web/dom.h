@@ -1,8 +1,9 @@
 // The boundary between the C++ program and the page's scripts, both ways.
 //
-// C++ calls the page's window toolkit (ui/web/dom.js) and the frame's page
-// functions (app/web/page_frame.js, app/web/page_frame.h) as the functions
-// below. The scripts call into C++ only through the callbacks that C++
+// C++ calls the page's window toolkit (ui/web/dom.js) as the functions
+// below, and the frame's page functions (app/web/page_frame.js) as
+// app/web/page_frame.h declares them. The scripts call into C++ only
+// through the callbacks that C++
 // registers with them, each with its user data, as emscripten's html5.h
 // does; no C++ function is exported to them by name. Texts are UTF-8;
 // controls are named by their index in the window's field order. What the
