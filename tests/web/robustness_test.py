@@ -10,6 +10,7 @@ marked so.
 Usage: robustness_test.py WEB_DIR [unittest arguments]
 """
 import base64
+import glob
 import hashlib
 import json
 import os
@@ -417,6 +418,38 @@ class ResultBoxTest(unittest.TestCase):
                                                                 bool(props.get("focusable")))
         self.assertEqual(states["ダクト長"], (True, True))
         self.assertEqual(states["エンクロージャ容積"], (False, True))
+
+
+class AssistiveTechnologyTest(unittest.TestCase):
+    """Edit4 through AT-SPI outside Chromium (atspi_page.py): not editable,
+    read-only where the engine has the state (Firefox exposes none at all,
+    not even for a read-only text area), focusable; the entry boxes
+    editable. Skipped where the browser or the accessibility bus is
+    missing."""
+
+    ENGINES = [  # engine, its program, whether it exposes the read-only state
+        ("webkit", "/usr/lib/*/webkit2gtk-4.*/MiniBrowser", True),
+        ("firefox", "/usr/bin/firefox-esr", False),
+    ]
+    TOOLS = ("/usr/bin/Xvfb", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher")
+
+    def test_result_box_is_read_only(self):
+        for engine, program, has_read_only in self.ENGINES:
+            with self.subTest(engine):
+                missing = [t for t in self.TOOLS + (program,) if not glob.glob(t)]
+                if missing or subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"]).returncode:
+                    self.skipTest("missing: %s" % (", ".join(missing) or "pyatspi"))
+                run = subprocess.run(["dbus-run-session", "--", "/usr/bin/python3",
+                                      os.path.join(HERE, "atspi_page.py"), page_test.WEB_DIR, engine],
+                                     capture_output=True, text=True, timeout=120)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                boxes = json.loads(run.stdout)
+                result = boxes.pop("ダクト長")
+                self.assertEqual((result["editable"], result["focusable"]), (False, True), result)
+                if has_read_only:
+                    self.assertTrue(result["read-only"], result)
+                for name, states in boxes.items():
+                    self.assertEqual((states["editable"], states["read-only"]), (True, False), name)
 
 
 def caret_shown(p):
