@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     modifiers: {shift: 0, ctrl: 0, alt: 0},
     // The registered callbacks, as JavaScript functions; null: none.
     on: {key: null, click: null, focus: null, close: null},
+    selectionListeners: [],  // the document's, removed with the window
     indexOf: function(element) {
       for (var i = 0; i < QuelvanDom.controls.length; i++)
         if (QuelvanDom.controls[i] && QuelvanDom.controls[i] === element) return i;
@@ -105,6 +106,7 @@ mergeInto(LibraryManager.library, {
       });
       input.addEventListener("keydown", function() { setTimeout(update, 0); });
       document.addEventListener("selectionchange", update);
+      QuelvanDom.selectionListeners.push(update);
       input.quelvanCaret = update;
       return caret;
     },
@@ -371,6 +373,10 @@ mergeInto(LibraryManager.library, {
   quelvan_dom_destroy_window: function() {
     if (QuelvanDom.root) QuelvanDom.root.remove();
     window.removeEventListener("resize", QuelvanDom.fit);
+    QuelvanDom.selectionListeners.forEach(function(update) {
+      document.removeEventListener("selectionchange", update);
+    });
+    QuelvanDom.selectionListeners = [];
     QuelvanDom.root = QuelvanDom.client = null;
     QuelvanDom.controls = [];
   },
