@@ -91,11 +91,13 @@ mergeInto(LibraryManager.library, {
         var at = input.selectionDirection == "backward" ? input.selectionStart : input.selectionEnd;
         var inner = input.clientLeft + parseFloat(style.paddingLeft);
         var x = inner + context.measureText(input.value.slice(0, at)).width - input.scrollLeft;
-        var size = parseFloat(style.fontSize);
+        // The line of text's height, a pixel above and below the font's
+        // size, in the middle of the box as the text is.
+        var height = parseFloat(style.fontSize) + 2;
         caret.hidden = x < inner - 1 || x > input.clientLeft + input.clientWidth;
         caret.style.left = Math.round(input.offsetLeft + x) + "px";
-        caret.style.top = Math.round(input.offsetTop + (input.offsetHeight - size - 2) / 2) + "px";
-        caret.style.height = Math.round(size + 2) + "px";
+        caret.style.top = Math.round(input.offsetTop + (input.offsetHeight - height) / 2) + "px";
+        caret.style.height = Math.round(height) + "px";
         // A moved caret shows at once, then blinks.
         caret.style.animation = "none";
         void caret.offsetWidth;
