@@ -244,6 +244,56 @@ class UpdateTest(unittest.TestCase):
             server.stop()
 
 
+    def test_half_done_deployment_is_never_cached(self):
+        """B's worker and page on the server beside A's module: B's worker
+        does not install, the cache keeps A's files alone; once the
+        module is B's too, B arrives."""
+        work = tempfile.mkdtemp(prefix="quelvan-update-")
+        server = browser = None
+        try:
+            site, build_b = copy_build(os.path.join(work, "site")), os.path.join(work, "b")
+            make_build_b(copy_build(build_b))
+            server, browser = Server(site), Browser()
+            p = Page(browser.driver)
+            p.open(server.url + "index.html")
+            wait_for_worker(p)
+            wait_until(lambda: len(caches_content(p)) == len(worker_files(site)), "build A's cache")
+            cached_a = sorted(caches_content(p))
+            for name in os.listdir(build_b):
+                if name != "quelvan.wasm":
+                    shutil.copy(os.path.join(build_b, name), site)
+            self.assertEqual(update_worker(p), "redundant")
+            self.assertEqual(sorted(caches_content(p)), cached_a)
+            shutil.copy(os.path.join(build_b, "quelvan.wasm"), site)
+            self.assertEqual(update_worker(p), "activated")
+            p.open(server.url + "index.html")
+            self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
+                             CAPTION_B.decode())
+        finally:
+            if browser:
+                browser.quit()
+            if server:
+                server.stop()
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def update_worker(p):
+    """Asks the browser to look for a new service worker; the state that
+    the new one ends in: "activated", or "redundant" when it did not
+    install."""
+    return p.d.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        navigator.serviceWorker.getRegistration().then(function(registration) {
+          registration.addEventListener('updatefound', function() {
+            var worker = registration.installing;
+            worker.addEventListener('statechange', function() {
+              if (worker.state == 'activated' || worker.state == 'redundant') done(worker.state);
+            });
+          });
+          registration.update().catch(function(error) { done(String(error)); });
+        });""")
+
+
 class StartTest(unittest.TestCase):
     """Whatever fails while the page starts, the user sees the window or
     the fallback text."""
