@@ -5,7 +5,8 @@ box, and the result box as assistive technology sees it.
 
 The page is driven through page_test.py's Page, with plain JavaScript run in
 the page; the parts that only Chromium offers (DevTools) are in the helpers
-marked so.
+marked so. The result box's states through AT-SPI come from Firefox and
+WebKitGTK themselves (atspi_page.py), where they are installed.
 
 Usage: robustness_test.py WEB_DIR [unittest arguments]
 """
