@@ -50,4 +50,5 @@ echo "-- web: $(wc -l <"$work/lf.txt") lines LF, CRLF and comma through the modu
 # The page in headless Chromium, with the system's Python and Selenium.
 QUELVAN_NATIVE_BATCH_DIR=$work QUELVAN_SCREENSHOT=$build/screenshot-web.png \
   /usr/bin/python3 tests/web/page_test.py "$build/web"
+/usr/bin/python3 tests/web/robustness_test.py "$build/web"
 echo "-- web: $(($(date +%s) - start)) s"

@@ -2,11 +2,20 @@
 Like a static host, it sends a file's pre-compressed sibling (FILE.br,
 FILE.gz) with its Content-Encoding when the request accepts that encoding,
 the original's type, and Vary: Accept-Encoding.
-Usage: serve.py FOLDER"""
+Usage: serve.py [--cache-control VALUE] [--no-last-modified] FOLDER
+By default each file goes with the Last-Modified of its modification time
+and no Cache-Control, as most static servers send it; --cache-control adds
+that header to every answer, --no-last-modified leaves Last-Modified out."""
+import argparse
 import functools
 import http.server
 import os
-import sys
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--cache-control")
+parser.add_argument("--no-last-modified", action="store_true")
+parser.add_argument("folder")
+args = parser.parse_args()
 
 # The pre-compressed siblings, the server's preference first.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
@@ -48,9 +57,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     return f
         return super().send_head()
 
+    def send_header(self, keyword, value):
+        if not (args.no_last_modified and keyword.lower() == "last-modified"):
+            super().send_header(keyword, value)
+
     def end_headers(self):
         if getattr(self, "vary", False):
-            self.send_header("Vary", "Accept-Encoding")
+            super().send_header("Vary", "Accept-Encoding")
+        if args.cache_control:
+            super().send_header("Cache-Control", args.cache_control)
         super().end_headers()
 
     def log_message(self, *args):
@@ -58,6 +73,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(
-    ("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+    ("127.0.0.1", 0), functools.partial(Handler, directory=args.folder))
 print(server.server_address[1], flush=True)
 server.serve_forever()
