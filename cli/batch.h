@@ -25,6 +25,23 @@ enum class Stream { kInput, kOutput };
 // known), on standard error; returns its exit status.
 int ReportStreamFailure(Stream stream, int error);
 
+// Batch mode on a stream of chunks, cut anywhere: each complete line's
+// result goes to `out` as it arrives, a line cut by the end of a chunk waits
+// for the rest. Holds no more than the longest line.
+class LineStream {
+ public:
+  // The results of the lines that `data` completes, appended to `out`.
+  void Feed(std::string_view data, std::string& out);
+  // The end of the input: a last line without LF counts.
+  void Finish(std::string& out);
+  // 0, or 2 once a line was malformed.
+  int Status() const { return status_; }
+
+ private:
+  std::string pending_;  // a line cut by the end of a chunk
+  int status_ = 0;
+};
+
 // Streams `in` to `out` line by line; LF or CRLF endings, a last line
 // without LF counts. Returns the exit status: 0, 2 when a line was
 // malformed, or, reported by ReportStreamFailure, kExitWriteFailed when

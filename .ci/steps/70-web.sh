@@ -46,6 +46,9 @@ for input in lf crlf comma; do
 done
 echo "-- web: $(wc -l <"$work/lf.txt") lines LF, CRLF and comma through the module under node, identical to quelvan-calc"
 
+# The test server sends the pre-compressed files as a static host does.
+/usr/bin/python3 tests/web/serve_test.py
+
 # The page in each engine; every engine runs even when one fails, none for
 # longer than 15 minutes.
 failed=""

@@ -5,8 +5,8 @@ AT-SPI for Firefox and WebKitGTK). One list of tests for every engine; the
 engines' glue lives in engines/.
 
 Usage: page_test.py [--engine chromium|firefox|webkit] WEB_DIR [TEST...]
-Runs the tests of this file and of every other *_test.py beside it (which
-import this one as page_test), or the tests named (Class.method, or
+Runs the tests of this file and of every other *_test.py beside it that
+imports this one as page_test, or the tests named (Class.method, or
 other_test.Class.method). The engine also comes from QUELVAN_WEB_ENGINE.
 Environment: QUELVAN_SCREENSHOT=FILE saves the window after the worked
 example; QUELVAN_NATIVE_BATCH_DIR=DIR holds lf.txt, crlf.txt, comma.txt and
@@ -652,7 +652,9 @@ class LoadTest(unittest.TestCase):
         damaged = tempfile.mkdtemp(prefix="quelvan-damaged-")
         try:
             for name in os.listdir(WEB_DIR):
-                if name not in ("sw.js", "quelvan.wasm"):
+                # Not the module's intact compressed forms either: the
+                # server would send those in its place.
+                if name != "sw.js" and not name.startswith("quelvan.wasm"):
                     shutil.copy(os.path.join(WEB_DIR, name), damaged)
             with open(os.path.join(WEB_DIR, "quelvan.wasm"), "rb") as f:
                 module = f.read()
@@ -690,8 +692,7 @@ class LoadTest(unittest.TestCase):
 
 FIELDS = [  # the box's name (its caption), its description (the unit)
     ("エンクロージャ容積", "リットル"), ("ダクト開口面積", "Cm2"), ("チューニングFo", "Hz"), ("ダクト長", "Cm")]
-READ_ONLY_FAULT = ("Edit4 is an editable input marked only with aria-readonly: AT-SPI reports it "
-                   "editable and not read-only")
+
 
 
 @shared_browser
@@ -719,12 +720,12 @@ class AccessibilityTest(unittest.TestCase):
                 self.assertIn("editable", boxes[name]["states"])
                 self.assertNotIn("readonly", boxes[name]["states"])
 
-    @expected_failure(firefox=READ_ONLY_FAULT, webkit=READ_ONLY_FAULT)
     def test_result_box_is_read_only(self):
         states = self.boxes()["ダクト長"]["states"]
-        self.assertIn("readonly", states)
         if ENGINE != "chromium":  # Chromium's tree calls every text field editable
             self.assertNotIn("editable", states)
+        if ENGINE != "firefox":  # Firefox gives no text field AT-SPI's read-only state
+            self.assertIn("readonly", states)
 
     def test_error_box_is_a_modal_alert(self):
         p = self.page
@@ -792,7 +793,7 @@ def main(argv):
     sys.modules["page_test"] = module
     loader = unittest.TestLoader()
     modules = [module] + [__import__(name[:-3]) for name in sorted(os.listdir(HERE))
-                          if name.endswith("_test.py") and name != "page_test.py"]
+                          if name.endswith("_test.py") and name != "page_test.py" and drives_the_page(name)]
     for m in modules:
         mark_expected_failures(m, ENGINE)
     if len(argv) > 1:
@@ -816,6 +817,14 @@ def main(argv):
     for name in sorted(ids[i] for i in r.bad if i in ids):
         print("   FAILED %s" % name)
     return 0 if r.wasSuccessful() else 1
+
+
+def drives_the_page(name):
+    """Whether the test file beside this one drives the page through it
+    (imports page_test), rather than testing something without a browser."""
+    with open(os.path.join(HERE, name), encoding="utf-8") as f:
+        text = f.read()
+    return "import page_test" in text or "from page_test import" in text
 
 
 def short_name(test):
