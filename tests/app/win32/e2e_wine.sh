@@ -5,7 +5,7 @@
 # thread, the message box's text). The worked example by Enter and by a
 # click, "Error", the "abc" box and the focus after it, CE, the Tab order,
 # Escape, Down to the panel and Enter, minimise and restore, every close
-# path with exit code 0, a start-up failure with the fallback box and exit
+# path with exit code 0, decimal marks from the regional settings, a start-up failure with the fallback box and exit
 # code 1, and screenshots of the client area and of the error box.
 # Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png [BOX_SHOT.png]]
 set -u
@@ -319,6 +319,18 @@ start && {
   click Button2
   finish "mark ·" 0
 }
+# --- Separators that code page 1252 lacks: the mark falls back to "." (the
+# code page's own query would give "?", and "30?0" would be read).
+for mark in "٫" "،" "、"; do
+  set_mark "$mark"
+  start && {
+    type_text "30.0"; key Tab; type_text 50; key Tab; type_text 40; key Return
+    read_texts
+    expect "mark $mark, not in the code page: 30.0 reads as 30" Edit4 "$worked"
+    click Button2
+    finish "mark $mark" 0
+  }
+done
 set_mark "."
 
 # --- A start-up failure: the fallback box, exit code 1.
