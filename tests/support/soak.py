@@ -38,7 +38,10 @@ should calculate, clear or close the box, once that is seen (the error box up,
 before anything else is sent); when it moves the focus, once the focus moved;
 else after two equal read-backs. Keys of a typed number go out PACE_MS apart
 (QUELVAN_SOAK_PACE_MS), and a click on the spot of the click before waits
-until DOUBLE_CLICK_S have passed since it.
+until DOUBLE_CLICK_S have passed since it. On Wine each key also waits until
+X's input focus is on the window it is typed into (the box while one is up,
+else the main window): Wine's focus state, which the read-back sees, can
+come back before X's.
 
 A front end's adapter starts the program, finds its window, and reads back
 the four texts, the focus and the error boxes (Qt: AT-SPI and the X window
