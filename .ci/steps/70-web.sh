@@ -44,7 +44,11 @@ for input in lf crlf comma; do
 done
 echo "-- web: $(wc -l <"$work/lf.txt") lines LF, CRLF and comma through the module under node, identical to quelvan-calc"
 
+# The test server sends the pre-compressed files as a static host does.
+/usr/bin/python3 tests/web/serve_test.py
+
 # The page in headless Chromium, with the system's Python and Selenium.
 QUELVAN_NATIVE_BATCH_DIR=$work QUELVAN_SCREENSHOT=$build/screenshot-web.png \
   /usr/bin/python3 tests/web/page_test.py "$build/web"
+/usr/bin/python3 tests/web/robustness_test.py "$build/web"
 echo "-- web: $(($(date +%s) - start)) s"

@@ -479,7 +479,9 @@ class LoadTest(unittest.TestCase):
         damaged = tempfile.mkdtemp(prefix="quelvan-damaged-")
         try:
             for name in os.listdir(WEB_DIR):
-                if name not in ("sw.js", "quelvan.wasm"):
+                # Not the module's intact compressed forms either: the
+                # server would send those in its place.
+                if name != "sw.js" and not name.startswith("quelvan.wasm"):
                     shutil.copy(os.path.join(WEB_DIR, name), damaged)
             with open(os.path.join(WEB_DIR, "quelvan.wasm"), "rb") as f:
                 module = f.read()
