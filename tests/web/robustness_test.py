@@ -47,9 +47,12 @@ class HeaderServer(Server):
 # --- Builds made from the build under test -----------------------------------
 
 def copy_build(into, skip=()):
+    """The build's files without their pre-compressed forms: the copies are
+    changed afterwards, and the server would send a stale FILE.br in place of
+    a changed FILE."""
     os.makedirs(into, exist_ok=True)
     for name in os.listdir(page_test.WEB_DIR):
-        if name not in skip:
+        if name not in skip and not name.endswith((".br", ".gz")):
             shutil.copy(os.path.join(page_test.WEB_DIR, name), into)
     return into
 
