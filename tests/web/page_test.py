@@ -797,7 +797,15 @@ def main(argv):
     for m in modules:
         mark_expected_failures(m, ENGINE)
     if len(argv) > 1:
-        suite = loader.loadTestsFromNames(argv[1:], module)
+        by_name = {m.__name__: m for m in modules[1:]}
+        suite = unittest.TestSuite()
+        for name in argv[1:]:
+            first, _, rest = name.partition(".")
+            if first in by_name:
+                suite.addTests(loader.loadTestsFromName(rest, by_name[first]) if rest
+                               else loader.loadTestsFromModule(by_name[first]))
+            else:
+                suite.addTests(loader.loadTestsFromName(name, module))
     else:
         suite = unittest.TestSuite(loader.loadTestsFromModule(m) for m in modules)
     r = unittest.TextTestRunner(resultclass=CountingResult, verbosity=2).run(suite)
