@@ -23,9 +23,6 @@ import tempfile
 import time
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-
 import page_test
 from page_test import (FALLBACK_CAPTION, TITLE, WORKED, WORKED_RESULT, Browser, Page, Server,
                        shared_browser, wait_until)
@@ -164,7 +161,7 @@ def shown(p):
 
 def caches_content(p):
     """Every cached response: [cache name, path, sha256 of the body]."""
-    return p.d.execute_async_script("""
+    return p.js_async("""
         var done = arguments[arguments.length - 1];
         function hex(buffer) {
           return Array.from(new Uint8Array(buffer), function(b) {
@@ -186,10 +183,7 @@ def caches_content(p):
 
 def wait_for_worker(p):
     """Until a service worker controls the page."""
-    p.d.execute_async_script(
-        "var done = arguments[0]; navigator.serviceWorker.ready.then(function() {"
-        "  if (navigator.serviceWorker.controller) done(); else"
-        "  navigator.serviceWorker.addEventListener('controllerchange', function() { done(); }); });")
+    p.wait_service_worker()
 
 
 class UpdateTest(unittest.TestCase):
@@ -220,7 +214,7 @@ class UpdateTest(unittest.TestCase):
         age(build_b, DAY)
         server, browser = HeaderServer(site, *options), Browser()
         try:
-            p = Page(browser.driver)
+            p = Page(browser)
             p.open(server.url + "index.html")
             wait_for_worker(p)
             self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
@@ -258,7 +252,7 @@ class UpdateTest(unittest.TestCase):
             site, build_b = copy_build(os.path.join(work, "site")), os.path.join(work, "b")
             make_build_b(copy_build(build_b))
             server, browser = Server(site), Browser()
-            p = Page(browser.driver)
+            p = Page(browser)
             p.open(server.url + "index.html")
             wait_for_worker(p)
             wait_until(lambda: len(caches_content(p)) == len(worker_files(site)), "build A's cache")
@@ -285,7 +279,7 @@ def update_worker(p):
     """Asks the browser to look for a new service worker; the state that
     the new one ends in: "activated", or "redundant" when it did not
     install."""
-    return p.d.execute_async_script("""
+    return p.js_async("""
         var done = arguments[arguments.length - 1];
         navigator.serviceWorker.getRegistration().then(function(registration) {
           registration.addEventListener('updatefound', function() {
@@ -336,8 +330,8 @@ class StartTest(unittest.TestCase):
                     damage(folder)
                     server = Server(folder)
                     try:
-                        p = Page(self.browser.driver)
-                        p.d.get(server.url + "index.html")
+                        p = Page(self.browser)
+                        p.go(server.url + "index.html")
                         self.assertEqual(wait_until(lambda: shown(p), "the window or the fallback text"),
                                          "fallback")
                         caption, text = p.js("var b = document.querySelector('#quelvan [role=alert]');"
@@ -369,18 +363,18 @@ class StartTest(unittest.TestCase):
             with self.subTest(what):
                 server, browser = Server(page_test.WEB_DIR), Browser()
                 try:
-                    p = Page(browser.driver)
+                    p = Page(browser)
                     p.open(server.url + "index.html")
                     wait_for_worker(p)
                     wait_until(lambda: len(caches_content(p)) == len(worker_files(page_test.WEB_DIR)),
                                "the cache")
-                    p.d.execute_async_script("""
+                    p.js_async("""
                         var done = arguments[arguments.length - 1], bytes = new Uint8Array(arguments[0]);
                         caches.keys().then(function(names) { return caches.open(names[0]); })
                           .then(function(cache) { return cache.put('quelvan.wasm', new Response(bytes,
                             {headers: {'Content-Type': 'application/wasm'}})); }).then(done);""",
                         list(replace(module, identity)))
-                    p.d.get(server.url + "index.html")
+                    p.go(server.url + "index.html")
                     self.assertEqual(wait_until(lambda: shown(p), "the window or the fallback text"), "window")
                     p.fill(*WORKED)
                     p.keys("Enter")
@@ -408,7 +402,7 @@ class ErrorBoxFocusTest(unittest.TestCase):
     ]
 
     def test_keys_in_the_error_box(self):
-        p = Page(self.browser.driver)
+        p = Page(self.browser)
         for strokes, closing in self.CASES:
             with self.subTest(strokes=strokes, closing=closing):
                 p.open(self.server.url + "index.html")
@@ -417,9 +411,8 @@ class ErrorBoxFocusTest(unittest.TestCase):
                 p.wait_box()
                 for stroke in strokes:
                     if stroke == "click beside":
-                        box = p.d.find_element(By.CSS_SELECTOR, "dialog.q-box")
-                        ActionChains(p.d).move_to_element_with_offset(
-                            box, 0, box.size["height"]).click().perform()
+                        left, top, width, height = p.rect("dialog.q-box")
+                        p.click_point(left + width / 2, top + height * 1.5)
                     else:
                         p.keys(stroke)
                     self.assertEqual(p.box(), [TITLE, "'abc' は浮動小数点数ではありません.", True], stroke)
@@ -435,7 +428,7 @@ class ResultBoxTest(unittest.TestCase):
     its text selectable and copied."""
 
     def test_read_only_yet_with_caret_selection_and_copy(self):
-        p = Page(self.browser.driver)
+        p = Page(self.browser)
         p.open(self.server.url + "index.html")
         p.fill(*WORKED)
         p.keys("Enter", "Tab")
@@ -460,7 +453,7 @@ class ResultBoxTest(unittest.TestCase):
 
     def test_chromium_tree_says_read_only(self):
         """Chromium only (DevTools): the accessibility tree."""
-        p = Page(self.browser.driver)
+        p = Page(self.browser)
         p.open(self.server.url + "index.html")
         p.d.execute_cdp_cmd("Accessibility.enable", {})
         nodes = p.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
@@ -488,6 +481,8 @@ class AssistiveTechnologyTest(unittest.TestCase):
     TOOLS = ("/usr/bin/Xvfb", "/usr/bin/dbus-run-session", "/usr/libexec/at-spi-bus-launcher")
 
     def test_result_box_is_read_only(self):
+        if page_test.ENGINE != "chromium":
+            self.skipTest("starts Firefox and MiniBrowser itself: run in the Chromium pass alone")
         for engine, program, has_read_only in self.ENGINES:
             with self.subTest(engine):
                 missing = [t for t in self.TOOLS + (program,) if not glob.glob(t)]
@@ -512,7 +507,7 @@ def caret_shown(p):
     drivers give an element's picture black."""
     shots = []
     for _ in range(4):
-        shots.append(p.d.get_screenshot_as_png())
+        shots.append(p.screenshot_png())
         time.sleep(0.3)
     return len(set(shots)) > 1
 
