@@ -159,28 +159,6 @@ def shown(p):
         return document.querySelector('#quelvan [role=alert]') ? 'fallback' : '';""")
 
 
-def caches_content(p):
-    """Every cached response: [cache name, path, sha256 of the body]."""
-    return p.js_async("""
-        var done = arguments[arguments.length - 1];
-        function hex(buffer) {
-          return Array.from(new Uint8Array(buffer), function(b) {
-            return b.toString(16).padStart(2, '0'); }).join('');
-        }
-        caches.keys().then(function(names) {
-          return Promise.all(names.map(function(name) {
-            return caches.open(name).then(function(cache) { return cache.keys().then(function(requests) {
-              return Promise.all(requests.map(function(request) {
-                return cache.match(request).then(function(r) { return r.arrayBuffer(); })
-                  .then(function(body) { return crypto.subtle.digest('SHA-256', body); })
-                  .then(function(d) { return [name, new URL(request.url).pathname, hex(d)]; });
-              }));
-            }); });
-          }));
-        }).then(function(lists) { done([].concat.apply([], lists)); },
-                function(error) { done(String(error)); });""")
-
-
 def wait_for_worker(p):
     """Until a service worker controls the page."""
     p.wait_service_worker()
@@ -219,7 +197,7 @@ class UpdateTest(unittest.TestCase):
             wait_for_worker(p)
             self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
                              CAPTION_A.decode())
-            wait_until(lambda: len(caches_content(p)) == len(worker_files(site)), "build A's cache")
+            wait_until(lambda: len(p.cache_digests()) == len(worker_files(site)), "build A's cache")
             # The release: the folder's files replaced by build B's.
             for name in os.listdir(site):
                 os.remove(os.path.join(site, name))
@@ -229,11 +207,11 @@ class UpdateTest(unittest.TestCase):
             expected["/"] = expected["index.html"]
             cache_b = re.search(rb'const CACHE = "([^"]*)"', read(build_b, "sw.js")).group(1).decode()
             p.open(server.url + "index.html")
-            wait_until(lambda: {c[0] for c in caches_content(p)} == {cache_b}, "build B's cache alone", 20)
+            wait_until(lambda: {c[0] for c in p.cache_digests()} == {cache_b}, "build B's cache alone", 20)
             p.open(server.url + "index.html")
             self.assertEqual(p.js("return document.getElementById('Label5').textContent"),
                              CAPTION_B.decode())
-            content = caches_content(p)
+            content = p.cache_digests()
             self.assertEqual(len(content), len(worker_files(build_b)), content)
             for name, path, digest in content:
                 self.assertEqual((name, digest), (cache_b, expected[path.lstrip("/") or "/"]), path)
@@ -255,13 +233,13 @@ class UpdateTest(unittest.TestCase):
             p = Page(browser)
             p.open(server.url + "index.html")
             wait_for_worker(p)
-            wait_until(lambda: len(caches_content(p)) == len(worker_files(site)), "build A's cache")
-            cached_a = sorted(caches_content(p))
+            wait_until(lambda: len(p.cache_digests()) == len(worker_files(site)), "build A's cache")
+            cached_a = sorted(p.cache_digests())
             for name in os.listdir(build_b):
                 if name != "quelvan.wasm":
                     shutil.copy(os.path.join(build_b, name), site)
             self.assertEqual(update_worker(p), "redundant")
-            self.assertEqual(sorted(caches_content(p)), cached_a)
+            self.assertEqual(sorted(p.cache_digests()), cached_a)
             shutil.copy(os.path.join(build_b, "quelvan.wasm"), site)
             self.assertEqual(update_worker(p), "activated")
             p.open(server.url + "index.html")
@@ -366,7 +344,7 @@ class StartTest(unittest.TestCase):
                     p = Page(browser)
                     p.open(server.url + "index.html")
                     wait_for_worker(p)
-                    wait_until(lambda: len(caches_content(p)) == len(worker_files(page_test.WEB_DIR)),
+                    wait_until(lambda: len(p.cache_digests()) == len(worker_files(page_test.WEB_DIR)),
                                "the cache")
                     p.js_async("""
                         var done = arguments[arguments.length - 1], bytes = new Uint8Array(arguments[0]);
