@@ -3,10 +3,9 @@
 #include <cxxabi.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "app/code_address.h"
 #include "calc/errors.h"
@@ -14,19 +13,66 @@
 namespace quelvan::app {
 namespace {
 
-// The readable name of the type of the error being handled, or "" when the
-// runtime cannot tell.
-std::string CurrentErrorTypeName() noexcept {
+// A type's name read from its mangled form where that is a plain class name
+// or a plain value type: "St13runtime_error", "N7quelvan4TBadE", "i"
+// ("std::runtime_error", "quelvan::TBad", "int"). A class name is a sequence
+// of length-prefixed identifiers, "St" for std:: (the C++ library's inline
+// namespace, "__2", left out), nested in N ... E. Anything else (templates,
+// pointers other than char const*, ...) stays as it is. No demangler: the
+// runtime's takes a third of the page's module.
+std::string PlainTypeName(std::string_view mangled) {
+  static constexpr std::pair<std::string_view, std::string_view> kValueTypes[] = {
+      {"i", "int"},           {"j", "unsigned int"}, {"l", "long"},   {"m", "unsigned long"},
+      {"x", "long long"},     {"y", "unsigned long long"}, {"c", "char"}, {"b", "bool"},
+      {"d", "double"},        {"f", "float"},        {"PKc", "char const*"}, {"Pc", "char*"}};
+  for (const auto& [code, name] : kValueTypes)
+    if (mangled == code) return std::string(name);
+
+  std::string_view rest = mangled;
+  const bool nested = rest.starts_with('N');
+  if (nested) rest.remove_prefix(1);
+  std::string name;
+  const bool in_std = rest.starts_with("St");
+  if (in_std) {
+    name = "std";
+    rest.remove_prefix(2);
+  }
+  bool first = true;
+  while (!rest.empty() && rest.front() >= '1' && rest.front() <= '9') {
+    std::size_t length = 0;
+    while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+      length = length * 10 + static_cast<std::size_t>(rest.front() - '0');
+      rest.remove_prefix(1);
+    }
+    if (length > rest.size()) return std::string(mangled);
+    const std::string_view identifier = rest.substr(0, length);
+    rest.remove_prefix(length);
+    if (in_std && first && identifier.starts_with("__")) continue;  // std's inline namespace
+    first = false;
+    if (!name.empty()) name += "::";
+    name += identifier == "_GLOBAL__N_1" ? std::string_view("(anonymous namespace)") : identifier;
+  }
+  if (nested && rest == "E") rest = {};
+  return rest.empty() && !name.empty() ? name : std::string(mangled);
+}
+
+// The name of the error outside the family being handled, from its type's
+// plain name; "" when the runtime cannot tell.
+std::string ForeignErrorName() noexcept {
   try {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return {};
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+    return type == nullptr ? std::string() : PlainTypeName(type->name());
   } catch (...) {
     return {};
   }
+}
+
+// `value` as `digits` upper-case hexadecimal digits.
+template <std::size_t N>
+void WriteHex(std::uint32_t value, std::array<char, N>& text, int digits) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kHexDigits[value & 0xF];
+  text[static_cast<std::size_t>(digits)] = '\0';
 }
 
 constexpr bool IsUtf8Continuation(char byte) {
@@ -52,7 +98,7 @@ ErrorFacts DescribeError(std::exception_ptr error) noexcept {
     }
     facts.code_address = platform::RelativeCodeAddress(e.RaiseAddress());
   } catch (...) {
-    facts.kind = CurrentErrorTypeName();
+    facts.kind = ForeignErrorName();
   }
   return facts;
 }
@@ -68,7 +114,7 @@ std::string_view TruncateUtf8(std::string_view text, std::size_t room) noexcept 
 std::string ComposeFallbackText(std::string_view kind, std::string_view module_name,
                                 std::uint32_t code_address, std::string_view message) {
   std::array<char, kCodeAddressDigits + 1> address{};
-  std::snprintf(address.data(), address.size(), "%08X", static_cast<unsigned>(code_address));
+  WriteHex(code_address, address, kCodeAddressDigits);
   const bool add_stop = !message.empty() && message.back() != '.';
   const std::string_view fields[] = {kind, TruncateUtf8(module_name, kModuleNameRoom),
                                      address.data(), message, add_stop ? "." : ""};

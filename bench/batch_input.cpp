@@ -1,5 +1,6 @@
-// quelvan_batch_input COUNT [--malformed]: writes COUNT generated batch
-// lines to standard output (see batch_lines.h).
+// quelvan_batch_input COUNT [--malformed | --ordinary]: writes COUNT
+// generated batch lines to standard output (see batch_lines.h): the whole
+// mix, the mix with malformed lines, or ordinary enclosures only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,16 @@
 #include "batch_lines.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--malformed") != 0)) {
-    std::fputs("Usage: quelvan_batch_input COUNT [--malformed]\n", stderr);
+  using Mix = quelvan::bench::BatchLines::Mix;
+  Mix mix = Mix::kAll;
+  if (argc == 3 && std::strcmp(argv[2], "--malformed") == 0) mix = Mix::kMalformed;
+  if (argc == 3 && std::strcmp(argv[2], "--ordinary") == 0) mix = Mix::kOrdinary;
+  if (argc < 2 || argc > 3 || (argc == 3 && mix == Mix::kAll)) {
+    std::fputs("Usage: quelvan_batch_input COUNT [--malformed | --ordinary]\n", stderr);
     return 2;
   }
   const unsigned long long count = std::strtoull(argv[1], nullptr, 10);
-  quelvan::bench::BatchLines lines(argc == 3);
+  quelvan::bench::BatchLines lines(mix);
   std::string chunk;
   for (unsigned long long i = 0; i < count; ++i) {
     lines.Next(chunk);

@@ -9,13 +9,16 @@ namespace quelvan::bench {
 
 class BatchLines {
  public:
-  // With `malformed`, some lines lack or add a field (their output line
-  // starts with "!" and the exit status becomes 2).
-  explicit BatchLines(bool malformed) : malformed_(malformed) {}
+  // The mixes: every kind of line; with `kMalformed` also lines that lack
+  // or add a field (their output line starts with "!" and the exit status
+  // becomes 2); `kOrdinary`: only ordinary enclosures, the value lines.
+  enum class Mix { kAll, kMalformed, kOrdinary };
+  explicit BatchLines(bool malformed) : mix_(malformed ? Mix::kMalformed : Mix::kAll) {}
+  explicit BatchLines(Mix mix) : mix_(mix) {}
 
   // Appends the next line, its line end included.
   void Next(std::string& out) {
-    const std::uint32_t kind = Draw(1000);
+    const std::uint32_t kind = mix_ == Mix::kOrdinary ? 0 : Draw(1000);
     if (kind < 800) {  // an ordinary enclosure
       Append(out, Number(5, 300));
       out += '\t';
@@ -45,7 +48,7 @@ class BatchLines {
                                            "-30\t50\t-40", "30.000\t050\t40e0",
                                            "0.03E3\t.5E2\t400E-1"};
       out += kCases[Draw(std::size(kCases))];
-    } else if (malformed_ && kind < 995) {
+    } else if (mix_ == Mix::kMalformed && kind < 995) {
       out += Draw(2) ? "30\t50" : "30\t50\t40\t1";
     } else {  // a long text: the message-too-long message
       out.append(4100 + Draw(64), '7');
@@ -77,7 +80,7 @@ class BatchLines {
 
   static void Append(std::string& out, const std::string& s) { out += s; }
 
-  bool malformed_;
+  Mix mix_;
   std::uint64_t state_ = 0x5175656C76616E;
 };
 

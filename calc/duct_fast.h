@@ -54,7 +54,7 @@ inline Normal Round(Uint128 n, int e) {
 
 inline Normal Mul(Normal a, Normal b) {
   // a.m * b.m * 2^(a.e + b.e - 126), the product from 2^126 to below 2^128.
-  return Round(Uint128{a.m} * b.m, a.e + b.e + 1);
+  return Round(wide::Multiply(a.m, b.m), a.e + b.e + 1);
 }
 
 inline Normal Div(Normal a, Normal b) {
@@ -90,7 +90,10 @@ inline Normal Load(std::uint64_t w) {
           static_cast<int>(w & real6::kExponentMask) - real6::kExponentBias};
 }
 
-inline std::uint64_t Store(bool negative, Normal x) { return real6::RoundToWord(negative, x.e, x.m); }
+// real6::kOverflowWord from 2^127.
+inline std::uint64_t Store(bool negative, Normal x) {
+  return real6::RoundToWordUnchecked(negative, x.e, x.m);
+}
 
 constexpr Normal FromExtended(Extended x) {
   return {x.significand, x.exponent_field() - extended::kExponentBias};
@@ -116,19 +119,21 @@ static_assert(kMaxDifferenceGap == 88);
 // byte to read back through memory.)
 inline constexpr std::uint64_t kNotTaken = ~std::uint64_t{0};
 static_assert((kNotTaken & ~(real6::kExponentMask | real6::kFractionMask | real6::kSignMask)) != 0);
+static_assert(kNotTaken != real6::kOverflowWord);
 
 // Contract: the length word Z for the stored, nonzero V, S and F words, as
 // the general route computes it under 64-bit precision and rounding to
 // nearest; kNotTaken where the route does not apply: a negative area (the
 // square root's fault) or stored X and Y more than kMaxDifferenceGap
-// binary places apart. Throws EOverflow where storing X does. Reads and
-// writes no floating-point state.
+// binary places apart; real6::kOverflowWord where storing X or Z overflows.
+// Reads and writes no floating-point state, raises nothing.
 inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
   if (s & real6::kSignMask) return kNotTaken;
   const Normal sl = Load(s), fl = Load(f), vl = Load(v);
   const Normal a = Mul(sl, FromExtended(kResonanceFactor));  // exact
   const Normal b = Mul(fl, fl);
   const std::uint64_t x = Store((v & real6::kSignMask) != 0, Div(a, Mul(vl, b)));
+  if (x == real6::kOverflowWord) return x;
   const std::uint64_t y = Store(false, Mul(Sqrt(sl), FromExtended(kEndCorrectionFactor)));
 
   // Z = X - Y, Y > 0. A zero X gives -Y exactly.

@@ -2,6 +2,7 @@
 // (UTF-8) and the code address at which it was raised.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -52,6 +53,26 @@ inline constexpr const char kInvalidOpMessage[] = "不正な浮動小数点数�
 inline constexpr const char kZeroDivideMessage[] = "0 による浮動小数点数除算";
 inline constexpr const char kOverflowMessage[] = "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ";
 inline constexpr const char kUnderflowMessage[] = "浮動小数点数のｱﾝﾀﾞｰﾌﾛｰ";
+
+// The errors the calculation can end with, as values: where no window
+// needs the error raised (batch mode), the calculation hands back which one
+// it met instead of raising it. Raise turns one into the error itself, so
+// that both paths keep one rule.
+enum class ErrorKind : std::uint8_t { kConvertError, kInvalidOp, kZeroDivide, kOverflow };
+
+// The kind's name, as the error's KindName() gives it ("EConvertError").
+constexpr const char* KindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kConvertError: return "EConvertError";
+    case ErrorKind::kInvalidOp: return "EInvalidOp";
+    case ErrorKind::kZeroDivide: return "EZeroDivide";
+    case ErrorKind::kOverflow: return "EOverflow";
+  }
+  return "Exception";
+}
+
+// Throws the error of `kind` with `message`.
+[[noreturn]] void Raise(ErrorKind kind, std::string message);
 
 // The text an error is shown with, in the error box and by quelvan-calc: its
 // message with a full stop appended, always.

@@ -19,9 +19,8 @@ namespace fp {
 void RaiseFault(std::uint16_t faults) {
   assert(faults != 0 && (faults & ~kUnmaskedFaults) == 0);
   ResetFloatingPoint();
-  if (faults & kInvalid) throw EInvalidOp(kInvalidOpMessage);
-  if (faults & kZeroDivide) throw EZeroDivide(kZeroDivideMessage);
-  throw EOverflow(kOverflowMessage);
+  const ErrorKind kind = FaultKind(faults);
+  Raise(kind, FaultMessage(kind));
 }
 
 }  // namespace fp

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "calc/control_word.h"
+#include "calc/errors.h"
 #include "calc/extended.h"
 // calc/arith/x87_backend.h or calc/arith/portable_backend.h
 #include QUELVAN_ARITHMETIC_HEADER
@@ -59,6 +60,23 @@ inline constexpr std::uint16_t kFaultPolicy = kStartupControlWord;
 // The faults that raise errors.
 inline constexpr std::uint16_t kUnmaskedFaults = kAllExceptions & ~kFaultPolicy;
 static_assert(kUnmaskedFaults == (kInvalid | kZeroDivide | kOverflow));
+
+// The error of the highest-priority fault in `faults`: invalid operation,
+// zero divide, overflow. Precondition: faults is a nonzero subset of
+// kUnmaskedFaults.
+constexpr ErrorKind FaultKind(std::uint16_t faults) {
+  if (faults & kInvalid) return ErrorKind::kInvalidOp;
+  if (faults & kZeroDivide) return ErrorKind::kZeroDivide;
+  return ErrorKind::kOverflow;
+}
+// The fixed message of a floating-point fault's error.
+constexpr const char* FaultMessage(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kInvalidOp: return kInvalidOpMessage;
+    case ErrorKind::kZeroDivide: return kZeroDivideMessage;
+    default: return kOverflowMessage;
+  }
+}
 
 // Resets the environment, then throws the error of the highest-priority fault
 // in `faults`: invalid operation, zero divide, overflow. Precondition: faults

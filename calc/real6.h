@@ -98,12 +98,18 @@ inline constexpr int kExponentShift = extended::kExponentBias - kExponentBias;
 
 [[noreturn]] void ThrowOverflow();
 
+// What the unchecked conversions below return for a value beyond the
+// six-byte range, in place of a layout word: bit 48, which no layout word
+// has (they take bits 0 to 47).
+inline constexpr std::uint64_t kOverflowWord = std::uint64_t{1} << 48;
+static_assert((kOverflowWord & (kExponentMask | kFractionMask | kSignMask)) == 0);
+
 // Contract: the layout word W of the Real6 nearest to (-1)^negative * m *
 // 2^(k - 63), m with bit 63 set: round-half-away on the 41st significant
-// bit, zero below 2^-128 after rounding, EOverflow from 2^127. Exact integer
-// arithmetic. The calculation keeps its stored quantities as such words, in
-// registers, and makes the six bytes of the result only.
-inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
+// bit, zero below 2^-128 after rounding, kOverflowWord from 2^127. Exact
+// integer arithmetic. The calculation keeps its stored quantities as such
+// words, in registers, and makes the six bytes of the result only.
+inline std::uint64_t RoundToWordUnchecked(bool negative, int k, std::uint64_t m) {
   assert(m & extended::kIntegerBit);
   // Keep 40 bits; the 41st decides, halves go away from zero.
   std::uint64_t kept = (m >> kDroppedBits) + ((m & kRoundBit) ? 1 : 0);
@@ -113,7 +119,7 @@ inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
   }
   const int e = k + kExponentBias;
   if (e <= 0) return 0;
-  if (e > kMaxExponentField) ThrowOverflow();
+  if (e > kMaxExponentField) return kOverflowWord;
 
   const std::uint64_t fraction = kept & ((std::uint64_t{1} << kFractionSize) - 1);
   std::uint64_t w = static_cast<std::uint64_t>(e) | (fraction << kExponentSize);
@@ -121,10 +127,18 @@ inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
   return w;
 }
 
-// ToReal6 and FromReal6 on layout words.
-inline std::uint64_t ToWord(Extended x) {
+// RoundToWordUnchecked, with EOverflow in place of kOverflowWord.
+inline std::uint64_t RoundToWord(bool negative, int k, std::uint64_t m) {
+  const std::uint64_t w = RoundToWordUnchecked(negative, k, m);
+  if (w == kOverflowWord) ThrowOverflow();
+  return w;
+}
+
+// ToReal6 on layout words: kOverflowWord for an infinity, a NaN or a
+// rounded magnitude from 2^127.
+inline std::uint64_t ToWordUnchecked(Extended x) {
   const int field = x.exponent_field();
-  if (field == extended::kExponentMask) ThrowOverflow();  // Inf, NaN
+  if (field == extended::kExponentMask) return kOverflowWord;  // Inf, NaN
   std::uint64_t m = x.significand;
   if (m == 0) return 0;  // zero of either sign (and zero unnormals)
 
@@ -134,7 +148,15 @@ inline std::uint64_t ToWord(Extended x) {
   const int shift = std::countl_zero(m);
   m <<= shift;
   const int k = (field == 0 ? 1 : field) - extended::kExponentBias - shift;
-  return RoundToWord(x.negative(), k, m);
+  return RoundToWordUnchecked(x.negative(), k, m);
+}
+
+// ToReal6 and FromReal6 on layout words: ToWordUnchecked, with EOverflow in
+// place of kOverflowWord.
+inline std::uint64_t ToWord(Extended x) {
+  const std::uint64_t w = ToWordUnchecked(x);
+  if (w == kOverflowWord) ThrowOverflow();
+  return w;
 }
 
 // The extended value the layout word w denotes, exactly.

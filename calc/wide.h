@@ -9,6 +9,30 @@ namespace quelvan::wide {
 
 __extension__ typedef unsigned __int128 Uint128;
 
+// Contract: the full product a * b, from four 32-by-32-bit products: for
+// WebAssembly, which multiplies 64 bits to 64 only, and whose compiler makes
+// a 128-bit product a call to a general 128-by-128-bit multiply.
+constexpr Uint128 MultiplyByHalves(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow = 0xFFFF'FFFF;
+  const std::uint64_t a1 = a >> 32, a0 = a & kLow, b1 = b >> 32, b0 = b & kLow;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  // The middle column, below 3 * 2^32: its carry into the top word.
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow) + (p10 & kLow);
+  const std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+  const std::uint64_t low = (middle << 32) | (p00 & kLow);
+  return (Uint128{high} << 64) | low;
+}
+
+// Contract: the full product a * b: by halves on WebAssembly, elsewhere the
+// compiler's own (one instruction on x86-64 and aarch64).
+constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+  return MultiplyByHalves(a, b);
+#else
+  return Uint128{a} * b;
+#endif
+}
+
 inline int CountLeadingZeros(Uint128 m) {
   const auto high = static_cast<std::uint64_t>(m >> 64);
   return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
@@ -17,14 +41,52 @@ inline int CountLeadingZeros(Uint128 m) {
 inline int BitLength(Uint128 m) { return 128 - CountLeadingZeros(m); }
 
 // Contract: (high * 2^64 + low) / d and the remainder, for high < d: the
-// quotient fits in 64 bits. One divide instruction on x86-64; elsewhere the
-// compiler's 128-bit division.
+// quotient fits in 64 bits. Two steps of 64-by-32-bit long division on the
+// normalised divisor (Knuth's algorithm D with 32-bit digits), each digit
+// estimated from the divisor's top half and corrected at most twice: 64-bit
+// divides only, for targets without a 128-by-64-bit divide (WebAssembly,
+// where the compiler's 128-bit division is a call for the quotient and
+// another for the remainder).
+inline std::uint64_t DivideWordByHalves(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                        std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  constexpr std::uint64_t kHalf = kBase - 1;
+  const int s = std::countl_zero(d);
+  d <<= s;
+  const std::uint64_t d1 = d >> 32, d0 = d & kHalf;
+  // The dividend shifted alike: n32 (the top two digits) and n1, n0.
+  const std::uint64_t n32 = s == 0 ? high : (high << s) | (low >> (64 - s));
+  const std::uint64_t n10 = low << s;
+  const std::uint64_t n1 = n10 >> 32, n0 = n10 & kHalf;
+  // One quotient digit q of (top * 2^32 + next) / d, top < d.
+  auto digit = [&](std::uint64_t top, std::uint64_t next, std::uint64_t& rest) {
+    std::uint64_t q = top / d1;
+    std::uint64_t r = top - q * d1;
+    while (q >= kBase || q * d0 > ((r << 32) | next)) {
+      --q;
+      r += d1;
+      if (r >= kBase) break;
+    }
+    rest = ((top << 32) | next) - q * d;  // mod 2^64: the true rest is below d
+    return q;
+  };
+  std::uint64_t n21, rest;
+  const std::uint64_t q1 = digit(n32, n1, n21);
+  const std::uint64_t q0 = digit(n21, n0, rest);
+  remainder = rest >> s;
+  return (q1 << 32) | q0;
+}
+
+// Contract: as DivideWordByHalves. One divide instruction on x86-64 and
+// where the compiler has a 128-by-64-bit divide; by halves elsewhere.
 inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                 std::uint64_t& remainder) {
 #if defined(__x86_64__)
   std::uint64_t q;
   asm("divq %[d]" : "=a"(q), "=d"(remainder) : "a"(low), "d"(high), [d] "rm"(d) : "cc");
   return q;
+#elif defined(__wasm__)
+  return DivideWordByHalves(high, low, d, remainder);
 #else
   const Uint128 n = (Uint128{high} << 64) | low;
   remainder = static_cast<std::uint64_t>(n % d);
@@ -102,17 +164,17 @@ inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   std::uint64_t y = std::uint64_t{detail::kReciprocalRoots[(x >> (64 - detail::kTableBits)) - 256]} << 47;
   for (int i = 0; i < 2; ++i) {
     // y := y * (3 - (x / 2^64) * y^2) / 2, every factor with 61 fraction bits.
-    const auto y2 = static_cast<std::uint64_t>((Uint128{y} * y) >> 61);
-    const auto xy2 = static_cast<std::uint64_t>((Uint128{x} * y2) >> 64);
+    const auto y2 = static_cast<std::uint64_t>(Multiply(y, y) >> 61);
+    const auto xy2 = static_cast<std::uint64_t>(Multiply(x, y2) >> 64);
     const std::uint64_t t = (std::uint64_t{3} << 61) - xy2;
-    y = static_cast<std::uint64_t>((Uint128{y} * t) >> 62);
+    y = static_cast<std::uint64_t>(Multiply(y, t) >> 62);
   }
   // sqrt(n) ~ 2^64 * sqrt(x / 2^64) = x * y / 2^61.
-  const Uint128 estimate = (Uint128{x} * y) >> 61;
+  const Uint128 estimate = Multiply(x, y) >> 61;
   std::uint64_t r = estimate >> 64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
   // Newton on the remainder: r += (n - r^2) / (2r), the halving after the
   // division so that the divisor stays in 64 bits.
-  const Uint128 square = Uint128{r} * r;
+  const Uint128 square = Multiply(r, r);
   std::uint64_t unused;
   if (n >= square) {
     const Uint128 d = n - square;
@@ -127,9 +189,9 @@ inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
     if ((d >> 64) < r)
       r -= DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
   }
-  while (Uint128{r} * r > n) --r;
-  while (r != ~std::uint64_t{0} && Uint128{r + 1} * (r + 1) <= n) ++r;
-  remainder = n - Uint128{r} * r;
+  while (Multiply(r, r) > n) --r;
+  while (r != ~std::uint64_t{0} && Multiply(r + 1, r + 1) <= n) ++r;
+  remainder = n - Multiply(r, r);
   return r;
 }
 

@@ -1,8 +1,12 @@
 #include "cli/batch.h"
 
 #include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "calc/duct.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "numtext/format.h"
@@ -19,18 +23,51 @@ void AppendNumber(std::string& out, std::size_t value) {
   out.append(digits, WriteDecimalDigits(value, digits));
 }
 
-// One line in the core's text.
-bool ProcessCoreLine(std::string_view line, std::string& out) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  std::array<std::string_view, 3> field;
+using Fields = std::array<std::string_view, 3>;
+
+// The first TAB or LF from p on, or end: eight bytes at a time. In a word
+// w, the bytes equal to c are those where w ^ c*0x01..01 is zero; the
+// classic test ((x - 0x01..01) & ~x & 0x80..80) flags every zero byte and
+// may flag bytes above one (by the borrow), never below, so the lowest
+// flag in memory order is always a true one.
+const char* NextSeparator(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const std::uint64_t tab = w ^ (kOnes * '\t');
+    const std::uint64_t lf = w ^ (kOnes * '\n');
+    const std::uint64_t hit = (((tab - kOnes) & ~tab) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (hit != 0) return p + std::countr_zero(hit) / 8;
+    p += 8;
+  }
+  while (p != end && *p != '\t' && *p != '\n') ++p;
+  return p;
+}
+
+// The fields of a line without its LF, as many as it has (`count`), the
+// first three in `field`; a CR before the LF is not part of the last field.
+std::size_t SplitFields(std::string_view line, Fields& field) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
   std::size_t count = 0;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    const std::string_view f = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
-    if (count < field.size()) field[count] = f;
+  for (;;) {
+    const char* const separator = NextSeparator(p, end);
+    if (count < field.size()) field[count] = std::string_view(p, static_cast<std::size_t>(separator - p));
     ++count;
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
+    if (separator == end) break;
+    p = separator + 1;
+  }
+  return count;
+}
+
+// The result line for a line's fields (the last one's CR still on it).
+bool ProcessFields(Fields field, std::size_t count, std::string& out) {
+  if (count <= field.size()) {
+    std::string_view& last = field[count - 1];
+    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
   }
   if (count != field.size()) {
     out += "!\texpected 3 TAB-separated fields, found ";
@@ -42,18 +79,40 @@ bool ProcessCoreLine(std::string_view line, std::string& out) {
   // The core hands it back after every calculation, so the reset (fninit,
   // the costliest step of a line) runs only when something left it otherwise.
   if (!fp::InStartState()) ResetFloatingPoint();
-  try {
-    AppendDuctLengthText(out, field[0], field[1], field[2]);
-  } catch (const Exception& e) {
-    out += e.KindName();
+  // The outcome as a value: an error line costs no raise and no unwinding.
+  const DuctOutcome outcome = CalculateDuctOutcome(field[0], field[1], field[2]);
+  if (outcome.IsRaised()) {
+    out += KindName(outcome.Kind());
     out += '\t';
-    out += e.Message();
+    AppendErrorMessage(out, outcome, field[0], field[1], field[2]);
+  } else {
+    AppendResultText(out, outcome);
   }
   out += '\n';
   return true;
 }
 
+// One line in the core's text.
+bool ProcessCoreLine(std::string_view line, std::string& out) {
+  Fields field;
+  const std::size_t count = SplitFields(line, field);
+  return ProcessFields(field, count, out);
+}
+
 }  // namespace
+
+int ReportStreamFailure(Stream stream, int error) {
+  const bool output = stream == Stream::kOutput;
+  std::fputs(output ? "quelvan-calc: cannot write standard output" : "quelvan-calc: cannot read standard input",
+             stderr);
+  if (error != 0) {
+    std::fputs(": ", stderr);
+    std::fputs(std::strerror(error), stderr);
+  }
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  return output ? kExitWriteFailed : kExitReadFailed;
+}
 
 bool ProcessLine(std::string_view line, std::string& out) {
   if (!MarkIsItsOwnSpelling()) {
@@ -68,41 +127,87 @@ bool ProcessLine(std::string_view line, std::string& out) {
   return ProcessCoreLine(line, out);
 }
 
+void LineStream::Feed(std::string_view data, std::string& out) {
+  const char* p = data.data();
+  const char* const end = p + data.size();
+  auto run = [&](std::string_view line) {
+    if (!ProcessLine(line, out)) status_ = 2;
+  };
+  if (!pending_.empty()) {  // the rest of the line the last chunk cut
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', data.size()));
+    if (lf == nullptr) {
+      pending_.append(data);
+      return;
+    }
+    pending_.append(p, lf);
+    run(pending_);
+    pending_.clear();
+    p = lf + 1;
+  }
+  if (!MarkIsItsOwnSpelling()) {  // each line through its conversion
+    for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+         p = lf + 1)
+      run(std::string_view(p, static_cast<std::size_t>(lf - p)));
+    pending_.assign(p, end);
+    return;
+  }
+  // The core's text as it stands: the line ends and the fields in one pass.
+  while (p != end) {
+    const char* const line = p;
+    Fields field;
+    std::size_t count = 0;
+    const char* separator;
+    for (;;) {
+      separator = NextSeparator(p, end);
+      if (separator == end) {  // cut by the end of the chunk
+        pending_.assign(line, end);
+        return;
+      }
+      if (count < field.size()) field[count] = std::string_view(p, static_cast<std::size_t>(separator - p));
+      ++count;
+      p = separator + 1;
+      if (*separator == '\n') break;
+    }
+    if (!ProcessFields(field, count, out)) status_ = 2;
+  }
+}
+
+void LineStream::Finish(std::string& out) {
+  if (!pending_.empty() && !ProcessLine(pending_, out)) status_ = 2;
+  pending_.clear();
+}
+
 int RunBatch(std::FILE* in, std::FILE* out) {
-  int status = 0;
-  std::string pending;  // a line cut by the end of a chunk
+  LineStream lines;
   std::string output;
   output.reserve(2 * kChunk);
   std::array<char, kChunk> chunk;
+  // The first lost write or read decides the status and is reported once.
+  int lost = 0;
+  auto fail = [&](Stream stream) {
+    if (lost == 0) lost = ReportStreamFailure(stream, errno);
+  };
   auto flush = [&] {
     if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
-      status = 2;
+      fail(Stream::kOutput);
     output.clear();
   };
   for (;;) {
     const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
     if (got == 0) break;
-    std::string_view data(chunk.data(), got);
-    for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
-      bool ok;
-      if (pending.empty()) {
-        ok = ProcessLine(data.substr(0, lf), output);
-      } else {
-        pending.append(data.substr(0, lf));
-        ok = ProcessLine(pending, output);
-        pending.clear();
-      }
-      if (!ok) status = 2;
-      data.remove_prefix(lf + 1);
-    }
-    pending.append(data);
+    lines.Feed(std::string_view(chunk.data(), got), output);
     if (output.size() >= kChunk) flush();
+    if (lost != 0) return lost;
   }
-  if (std::ferror(in)) status = 2;
-  if (!pending.empty() && !ProcessLine(pending, output)) status = 2;
+  // A line cut by a failed read is not computed.
+  if (std::ferror(in))
+    fail(Stream::kInput);
+  else
+    lines.Finish(output);
   flush();
-  if (std::fflush(out) != 0) status = 2;
-  return status;
+  errno = 0;
+  if (std::fflush(out) != 0 || std::ferror(out)) fail(Stream::kOutput);
+  return lost != 0 ? lost : lines.Status();
 }
 
 }  // namespace quelvan::cli

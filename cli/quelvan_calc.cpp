@@ -1,5 +1,6 @@
 // quelvan-calc: the duct length on the command line, exactly as the
 // window's result box shows it.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kExitLength = 0;
 constexpr int kExitError = 1;
 constexpr int kExitTrouble = 2;
+// 3 and 4, a lost write or read: cli/batch.h.
 
 constexpr const char kUsage[] =
     "Usage: quelvan-calc VOLUME AREA FREQUENCY\n"
@@ -40,12 +42,25 @@ constexpr const char kUsage[] =
     "A line without exactly three fields gets a line starting with \"!\" and\n"
     "makes the exit status 2.\n"
     "\n"
+    "Exit status 3: standard output could not be written (a full disk, a closed\n"
+    "output, a reader that has gone); 4: standard input could not be read. Both\n"
+    "are told in one line on standard error, in every mode.\n"
+    "\n"
     "Options: --help, --version\n";
 
 // Writes the core's text as UTF-8 (a decimal mark outside ASCII spelled out).
 void Write(std::FILE* stream, std::string_view text) {
   const std::string utf8 = quelvan::FromCoreText(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+// The exit status once standard output is flushed: `status`, or that of a
+// lost write, reported. The stream's error stays set after a failed write,
+// so a write lost before the flush counts too.
+int Finish(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  return quelvan::cli::ReportStreamFailure(quelvan::cli::Stream::kOutput, errno);
 }
 
 // The arguments are in the ANSI code page on Windows, in which the decimal
@@ -71,16 +86,16 @@ int main(int argc, char** argv) {
 
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     Write(stdout, kUsage);
-    return 0;
+    return Finish(0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     Write(stdout, "quelvan-calc " QUELVAN_VERSION "\n");
-    return 0;
+    return Finish(0);
   }
   if (argc == 1 || (argc == 2 && std::strcmp(argv[1], "-") == 0))
     return quelvan::cli::RunBatch(stdin, stdout);
-  if (argc == 4) return Calculate(argv[1], argv[2], argv[3]);
-  if (argc == 5 && std::strcmp(argv[1], "--") == 0) return Calculate(argv[2], argv[3], argv[4]);
+  if (argc == 4) return Finish(Calculate(argv[1], argv[2], argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], "--") == 0) return Finish(Calculate(argv[2], argv[3], argv[4]));
   Write(stderr, kUsage);
   return kExitTrouble;
 }

@@ -152,6 +152,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::SetCallerEnvironment(header, true);
   if (!(Calculate(texts[0], texts[1], texts[2]) == o)) Fail("a second call differs", all);
 
+  // The outcome as a value (batch mode's path) is the same rule: the same
+  // length, or the same kind and message, and the same environment after.
+  fuzz::SetCallerEnvironment(header, true);
+  const DuctOutcome value = CalculateDuctOutcome(texts[0], texts[1], texts[2]);
+  fuzz::ExpectEnvironment(o.kind == "EInvalidOp" ? fuzz::StartupEnvironment(header.mark) : before,
+                          "the outcome as a value left another environment");
+  Outcome as_value;
+  if (value.IsLength()) as_value.length = value.Length();
+  if (value.IsRaised()) {
+    as_value.kind = KindName(value.Kind());
+    AppendErrorMessage(as_value.message, value, texts[0], texts[1], texts[2]);
+  }
+  if (!(as_value == o)) Fail("the outcome as a value differs from the raised error", all);
+
   if (o.length) {
     ResetFloatingPoint();
     detail::SetDecimalMark(header.mark);

@@ -15,8 +15,8 @@ char DecimalMark() noexcept;
 std::string_view DecimalMarkSpelling() noexcept;
 
 // Loads the decimal mark from the operating system's locale. Falls back to
-// "." when the query fails or the separator is not exactly one byte. Never
-// fails.
+// "." when the query fails or the separator is not exactly one byte (on
+// Windows: one byte of the ANSI code page that stands for it). Never fails.
 void RefreshDecimalMark() noexcept;
 
 namespace detail {

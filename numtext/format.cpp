@@ -179,7 +179,7 @@ bool WorkingDigitsExact(std::uint64_t significand, int e, int& k, std::uint64_t&
   const int n = kWorkingDigits - k;
   if (n < 0 || n > nearest::kMaxExactPower) return false;
   const nearest::Scaled scaled = nearest::RoundToExtended(
-      nearest::Uint128{significand} * nearest::kPowersOfFive[static_cast<std::size_t>(n)],
+      wide::Multiply(significand, nearest::kPowersOfFive[static_cast<std::size_t>(n)]),
       e - 63 + n);
   std::uint64_t m;
   if (!NearestInteger(scaled, m)) return false;

@@ -76,7 +76,7 @@ inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
 // one correctly rounded operation on two exact operands.
 inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
   assert(m > 0 && n >= -kMaxExactPower && n <= kMaxExactPower);
-  if (n >= 0) return RoundToExtended(Uint128{m} * kPowersOfFive[static_cast<std::size_t>(n)], n);
+  if (n >= 0) return RoundToExtended(wide::Multiply(m, kPowersOfFive[static_cast<std::size_t>(n)]), n);
   // m / (5^k * 2^k) by one divide: m and 5^k both moved to bit 63, so the
   // quotient of m * 2^64 by the divisor lies from 2^63 to 2^65. The
   // remainder is 2^z times a remainder by the odd 5^k, never half the

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "calc/errors.h"
@@ -41,11 +42,31 @@ struct Scanned {
   bool digits_fit = true;     // ... when it is below 2^64
 };
 
+// The first byte from p on that is not a digit, or end: eight bytes at a
+// time. A byte b is a digit exactly when b - '0' and b + (127 - '9') both
+// leave bit 7 clear, which per byte of a word needs no carry between bytes
+// when every byte is below 128 (checked first).
+const char* SkipDigits(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t kHighs = 0x8080'8080'8080'8080;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (((w | (w - kOnes * '0') | (w + kOnes * (127 - '9'))) & kHighs) != 0) break;
+    p += 8;
+  }
+  while (p != end && DigitValue(*p) <= 9) ++p;
+  return p;
+}
+
 // Takes the digits from p on and returns the pointer after them; adds them
-// to M := M * 10 + d, clearing `fit` when M leaves the 64-bit range. M is
-// a local while the loop runs: the text's bytes may alias any stored field,
-// so a field would go back through memory on every digit.
+// to M := M * 10 + d, clearing `fit` when M leaves the 64-bit range; the
+// digits after that are only skipped (M no longer counts: the stepwise route
+// reads them again). M is a local while the loop runs: the text's bytes may
+// alias any stored field, so a field would go back through memory on every
+// digit.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& fit) {
+  if (!fit) return SkipDigits(p, end);
   std::uint64_t digits = m;
   for (; p != end; ++p) {
     const unsigned d = DigitValue(*p);
@@ -55,6 +76,8 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& f
     } else if (__builtin_mul_overflow(digits, 10u, &digits) ||
                __builtin_add_overflow(digits, d, &digits)) {
       fit = false;
+      p = SkipDigits(p + 1, end);
+      break;
     }
   }
   m = digits;
@@ -185,14 +208,25 @@ auto Read(std::string_view text, Evaluate evaluate) {
 
 }  // namespace
 
+constexpr std::size_t kFixedMessageBytes =
+    sizeof kInvalidNumberPrefix - 1 + sizeof kInvalidNumberSuffix - 1;
+
+// No reserve here: `out` may be a batch's whole output, and a reserve to
+// an exact size (as libc++ does it) would copy all of it for every message.
+void AppendInvalidNumberMessage(std::string& out, std::string_view text) {
+  if (text.size() + kFixedMessageBytes > kMaxMessageBytes) {
+    out += kMessageTooLong;
+    return;
+  }
+  out += kInvalidNumberPrefix;
+  out += text;  // as data, byte for byte
+  out += kInvalidNumberSuffix;
+}
+
 std::string InvalidNumberMessage(std::string_view text) {
-  constexpr std::size_t fixed = sizeof kInvalidNumberPrefix - 1 + sizeof kInvalidNumberSuffix - 1;
-  if (text.size() + fixed > kMaxMessageBytes) return kMessageTooLong;
   std::string message;
-  message.reserve(text.size() + fixed);
-  message += kInvalidNumberPrefix;
-  message += text;  // as data, byte for byte
-  message += kInvalidNumberSuffix;
+  message.reserve(text.size() + kFixedMessageBytes);
+  AppendInvalidNumberMessage(message, text);
   return message;
 }
 
@@ -210,22 +244,34 @@ Extended ParseNumber(std::string_view text) {
   });
 }
 
-std::uint64_t detail::ParseNumberToWord(std::string_view text) {
-  return Read(text, [](const Scanned& s) -> std::optional<std::uint64_t> {
-    switch (ChooseRoute(s)) {
-      case Route::kZero:
-        return 0;  // the six-byte zero, whatever the sign
-      case Route::kExact: {
-        const nearest::Scaled x = ExactValue(s);
-        return real6::RoundToWord(s.negative, x.exponent, x.significand);
+std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
+  Scanned s;
+  if (!Scan(text, DecimalMark(), s)) return kNotANumberWord;
+  switch (ChooseRoute(s)) {
+    case Route::kZero:
+      return 0;  // the six-byte zero, whatever the sign
+    case Route::kExact: {
+      if (s.scale == 0) {
+        // An integer: M itself is the extended value, exactly; no scaling.
+        const int shift = std::countl_zero(s.digits);
+        return real6::RoundToWordUnchecked(s.negative, 63 - shift, s.digits << shift);
       }
-      case Route::kStepwise:
-        break;
+      const nearest::Scaled x = ExactValue(s);
+      return real6::RoundToWordUnchecked(s.negative, x.exponent, x.significand);
     }
-    const std::optional<Extended> value = EvaluateStepwise(s);
-    if (!value) return std::nullopt;
-    return real6::ToWord(*value);
-  });
+    case Route::kStepwise:
+      break;
+  }
+  const std::optional<Extended> value = EvaluateStepwise(s);
+  if (!value) return kNotANumberWord;
+  return real6::ToWordUnchecked(*value);
+}
+
+std::uint64_t detail::ParseNumberToWord(std::string_view text) {
+  const std::uint64_t word = ParseNumberToWordUnchecked(text);
+  if (word == kNotANumberWord) throw EConvertError(InvalidNumberMessage(text));
+  if (word == real6::kOverflowWord) real6::ThrowOverflow();
+  return word;
 }
 
 Real6 detail::ParseNumberToReal6(std::string_view text) {

@@ -27,6 +27,8 @@ Extended ParseNumber(std::string_view text);
 // The invalid-number message for `text`, or the message-too-long message when
 // the former would take 4097 bytes or more.
 std::string InvalidNumberMessage(std::string_view text);
+// The same, appended to `out`.
+void AppendInvalidNumberMessage(std::string& out, std::string_view text);
 
 namespace detail {
 // ToReal6(ParseNumber(text)), the way the calculation stores what it reads:
@@ -35,6 +37,14 @@ namespace detail {
 Real6 ParseNumberToReal6(std::string_view text);
 // The same as the six-byte layout word (real6::ToWord).
 std::uint64_t ParseNumberToWord(std::string_view text);
+// What ParseNumberToWordUnchecked returns for a text that ParseNumber
+// answers with EConvertError: bit 49, which no layout word has, nor
+// real6::kOverflowWord.
+inline constexpr std::uint64_t kNotANumberWord = std::uint64_t{1} << 49;
+static_assert(kNotANumberWord != real6::kOverflowWord && kNotANumberWord > real6::kSignMask);
+// ParseNumberToWord without raising: the layout word, kNotANumberWord in
+// place of EConvertError, real6::kOverflowWord in place of EOverflow.
+std::uint64_t ParseNumberToWordUnchecked(std::string_view text);
 
 // ParseNumber with every digit and scale step in extended arithmetic, never
 // the exact integer route that ParseNumber takes where it gives the same

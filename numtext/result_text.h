@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/duct.h"
+
 namespace quelvan {
 
 inline constexpr char kErrorText[] = "Error";
@@ -16,6 +18,10 @@ inline constexpr char kErrorText[] = "Error";
 // `out` unchanged.
 bool AppendDuctLengthText(std::string& out, std::string_view volume, std::string_view area,
                           std::string_view frequency);
+
+// The result text of an outcome that is a length or Error, appended to
+// `out`; returns whether it is a length. Precondition: !outcome.IsRaised().
+bool AppendResultText(std::string& out, DuctOutcome outcome);
 
 // The result text alone.
 inline std::string DuctLengthText(std::string_view volume, std::string_view area,

@@ -9,7 +9,8 @@ namespace quelvan::platform {
 
 // The decimal separator of the system default locale when it is exactly one
 // byte; nothing when the locale cannot be queried or its separator is empty
-// or longer.
+// or longer. On Windows the byte is the separator's in the ANSI code page,
+// and a separator that the code page cannot represent gives nothing.
 std::optional<char> SystemDecimalSeparator() noexcept;
 
 // The longest UTF-8 spelling of one character.

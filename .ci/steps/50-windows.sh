@@ -96,6 +96,25 @@ cmp "$work/mark.expected" "$work/mark.windows" || {
 }
 echo "-- quelvan-calc.exe with the decimal mark ·: 30·0 reads as 30, results written with ·"
 
+# Separators that code page 1252 lacks: the mark falls back to ".", in an
+# argument and in batch mode (the code page's own query would give "?").
+printf '%s\n' 25.4163690552232 25.4163690552232 >"$work/nomark.expected"
+for mark in "٫" "،" "、"; do
+  $wine_run reg add "$international" /v sDecimal /t REG_SZ /d "$mark" /f >/dev/null 2>&1
+  {
+    $wine_run "$build/cli/quelvan-calc.exe" 30.0 50 40 || true
+    printf '30.0\t50\t40\n' | $wine_run "$build/cli/quelvan-calc.exe" || true
+  } >"$work/nomark.windows"
+  cmp "$work/nomark.expected" "$work/nomark.windows" || {
+    diff "$work/nomark.expected" "$work/nomark.windows" >&2
+    echo "quelvan-calc.exe with the separator $mark (not in code page 1252) reads or writes otherwise" >&2
+    $wine_run reg add "$international" /v sDecimal /t REG_SZ /d "." /f >/dev/null 2>&1
+    exit 1
+  }
+done
+$wine_run reg add "$international" /v sDecimal /t REG_SZ /d "." /f >/dev/null 2>&1
+echo "-- quelvan-calc.exe with the separators ٫ ، 、 (not in code page 1252): the mark is \".\""
+
 # The other arithmetic (the default is portable): quelvan-calc.exe computing
 # on the x87 unit writes the same bytes.
 cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \

@@ -4,7 +4,9 @@
 # shortcut, the uninstall entry and the programs' version resources; the
 # installed programs run; the silent uninstall, after which nothing of the
 # installation is left; then the zip unpacked into a folder with a space in
-# its name, and its programs run from there.
+# its name, and its programs run from there. QUELVAN_WINDOWS_SETUP and
+# QUELVAN_WINDOWS_ZIP name other packages of the same version to check (the
+# release step's); the build's own are checked otherwise.
 set -eu
 scripts/install-deps windows windows-packages
 build=build/windows
@@ -37,12 +39,13 @@ cleanup() {
 trap cleanup EXIT
 
 # A build tree of the Windows step is reused.
+# The probes are tests' programs.
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" --target windows-packages file_info make_shortcut probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-setup=$build/package/quelvan-$version-setup.exe
-zip=$build/package/quelvan-$version-win64.zip
+setup=${QUELVAN_WINDOWS_SETUP:-$build/package/quelvan-$version-setup.exe}
+zip=${QUELVAN_WINDOWS_ZIP:-$build/package/quelvan-$version-win64.zip}
 probe=$build/tests/res/file_info.exe
 make_shortcut=$build/tests/res/make_shortcut.exe
 # Reads the running window program from outside (tests/app/win32/probe.cpp).
@@ -53,7 +56,7 @@ file "$setup" | grep -q 'PE32+ executable (GUI) x86-64' || fail "setup is not a 
 
 # What both packages hold.
 programs="quelvan.exe quelvan-calc.exe"
-expected_files=$(printf '%s\n' $programs README.txt licenses/GPL-3.txt \
+expected_files=$(printf '%s\n' $programs README.txt LICENSE.txt licenses/GPL-3.txt \
   licenses/gcc-runtime-libraries.txt licenses/mingw-w64-runtime.txt | sort)
 
 # The window program's runs need a display: a private X server.
@@ -182,9 +185,24 @@ found=$(cd "$installed" && find . -type f | sed 's|^\./||' | sort)
 no_foreign_dlls "$installed"
 grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$installed/licenses/gcc-runtime-libraries.txt" || fail "GCC notice"
 grep -q 'winpthreads' "$installed/licenses/mingw-w64-runtime.txt" || fail "MinGW-w64 notice"
-head -c 3 "$installed/README.txt" | od -An -tx1 | grep -q 'ef bb bf' || fail "README.txt without byte-order mark"
-[ "$(grep -c "$(printf '\r')\$" "$installed/README.txt")" -eq "$(wc -l <"$installed/README.txt")" ] \
-  || fail "README.txt has lines without CRLF"
+# The texts: Windows text files; the README a Windows user's (how to start
+# the programs, where the settings come from, the licence), not the
+# project's Linux README with its links into docs/; the licence the project's.
+for text in README.txt LICENSE.txt; do
+  head -c 3 "$installed/$text" | od -An -tx1 | grep -q 'ef bb bf' || fail "$text without byte-order mark"
+  [ "$(grep -c "$(printf '\r')\$" "$installed/$text")" -eq "$(wc -l <"$installed/$text")" ] \
+    || fail "$text has lines without CRLF"
+done
+readme=$(tail -c +4 "$installed/README.txt" | tr -d '\r')
+for line in "Quelvan $version for Windows" "- Installed with the setup: Start menu › Quelvan." \
+  "Where its settings come from" "    quelvan-calc 30 50 40"; do
+  expect_line "$readme" "$line" "README.txt"
+done
+printf '%s\n' "$readme" | grep -q 'LICENSE.txt' || fail "README.txt does not name LICENSE.txt"
+if printf '%s\n' "$readme" | grep -nE 'apt-get|docs/|\]\(|\.md\b|cmake'; then
+  fail "README.txt speaks of Linux, the build or the project's docs"
+fi
+tail -c +4 "$installed/LICENSE.txt" | tr -d '\r' | cmp -s - LICENSE || fail "LICENSE.txt is not the project's LICENSE"
 
 # The Start-menu shortcut, for all users, with the program's icon.
 main=quelvan.exe

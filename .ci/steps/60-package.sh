@@ -1,6 +1,8 @@
 # The Debian package: built by CPack from the optimised build, installed with
 # apt-get as a user would, checked in place, then removed again.
+# QUELVAN_DEB names another package to check (the release step's).
 set -eu
+scripts/install-deps packaging
 build=${QUELVAN_BUILD_DIR:-build/release}
 app_id=io.github.quelvan.Quelvan
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -8,12 +10,16 @@ export DEBIAN_FRONTEND=noninteractive
 
 fail() { echo "60-package: $*" >&2; exit 1; }
 
-# A build tree from ./test is reused; the package needs the window program.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/package/quelvan_*.deb)
+if [ -n "${QUELVAN_DEB:-}" ]; then
+  deb=$QUELVAN_DEB
+else
+  # A build tree from ./test is reused; the package needs the window program.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+  cmake --build "$build" --parallel "${QUELVAN_JOBS:-$(nproc)}"
+  rm -rf "$build/package"
+  (cd "$build" && cpack -G DEB)
+  deb=$(ls "$build"/package/quelvan_*.deb)
+fi
 [ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "expected one package, found: $deb"
 deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 dpkg-deb --info "$deb"
@@ -62,6 +68,31 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 for page in quelvan quelvan-calc; do
   [ -f "/usr/share/man/man1/$page.1.gz" ] || fail "no man page $page(1)"
 done
+
+# The copyright file, in Debian's machine-readable format, read by
+# python3-debian's parser (strict: an unknown field or a missing licence
+# text fails): every file under the project's licence, whose text is that of
+# LICENSE.
+copyright=/usr/share/doc/quelvan/copyright
+[ -f "$copyright" ] || fail "no $copyright"
+/usr/bin/python3 - "$copyright" LICENSE <<'PY' || fail "$copyright is not as expected"
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+assert c.header.format.startswith("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0"), c.header.format
+assert c.header.upstream_name == "Quelvan", c.header.upstream_name
+files = list(c.all_files_paragraphs())
+assert [p.files for p in files] == [("*",)], [p.files for p in files]
+assert files[0].copyright == "2027 The Quelvan developers", files[0].copyright
+assert files[0].license.synopsis == "Expat", files[0].license.synopsis
+texts = {p.license.synopsis: p.license.text for p in c.all_license_paragraphs()}
+with open(sys.argv[2], encoding="utf-8") as f:
+    licence = f.read()
+expected = licence[licence.index("Permission is hereby granted"):].strip()
+assert texts.get("Expat", "").strip() == expected, "the Expat text differs from LICENSE"
+PY
+echo "-- $copyright: machine-readable, every file Expat, the text of LICENSE"
 
 # Removal leaves none of the package's files behind.
 files=$(dpkg-query -L quelvan | while read -r f; do [ -d "$f" ] || echo "$f"; done)

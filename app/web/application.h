@@ -1,16 +1,15 @@
 // The application object in a web page: one per page, alive from the
 // module's start to the end of the program. The page is its application
 // window: the document's title is the title, the page's icon the icon. The
-// browser runs the event loop; the application takes the main window's
-// close request as its quit message, and the browser's language change as
-// the settings change.
+// browser runs the event loop, so Run returns as soon as the main window is
+// shown; the application takes the main window's close request as its quit
+// message, and the browser's language change as the settings change.
 #pragma once
 
-#include <functional>
-#include <string_view>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "app/application_base.h"
 #include "app/frame.h"
 #include "app/shutdown.h"
 
@@ -18,12 +17,10 @@ class TForm1;
 
 namespace quelvan::app {
 
-class Application {
+class Application : public ApplicationBase {
  public:
   Application();
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  ~Application() override;
 
   static Application* Instance() { return instance_; }
 
@@ -37,12 +34,6 @@ class Application {
   void CreateForm(Form*& reference);
 
   TForm1* MainForm() const { return main_form_; }
-  bool Running() const { return running_; }
-
-  // Starts the loop: registers the application's shutdown step with
-  // `shutdown` and shows the main window; returns 0 at once, as the
-  // browser's event loop runs the program from here. Quit() ends it.
-  int Run(Shutdown& shutdown);
 
   // Posts the quit message; the loop takes it once the current event has
   // been handled.
@@ -52,25 +43,26 @@ class Application {
   // the program has ended.
   void Quit();
 
-  // The settings change: the decimal mark is read again.
-  void SettingsChanged();
-
  private:
-  void DestroyComponents();
+  bool HasMainForm() const override { return main_form_ != nullptr; }
+  void ShowMainForm() override;
+  // The browser's event loop runs the program from here: nothing to wait for.
+  int Loop() override { return 0; }
+  void HideWindows() override;
 
   static Application* instance_;
   std::string title_;
   TForm1* main_form_ = nullptr;
-  std::vector<std::function<void()>> components_;  // destroyers, in creation order
-  Shutdown* shutdown_ = nullptr;
-  bool running_ = false;
   bool terminated_ = false;
 };
+
+static_assert(StartupApplication<Application, TForm1>);
 
 template <class Form>
 void Application::CreateForm(Form*& reference) {
   Form* form = ConstructReferenced(reference);
-  components_.push_back([form, &reference] {
+  Own([this, form, &reference] {
+    if (main_form_ == form) main_form_ = nullptr;
     delete form;
     if (reference == form) reference = nullptr;
   });

@@ -103,7 +103,26 @@ void Application::HideWindows() {
   }
 }
 
+HWND Application::ModalBox() const {
+  const HWND popup = GetLastActivePopup(Handle());
+  if (!popup || popup == Handle() || (main_form_ && popup == main_form_->Handle())) return nullptr;
+  return IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : nullptr;
+}
+
+void Application::KeepBoxOnScreen(HWND box) {
+  for (HWND window : {Handle(), main_form_ ? main_form_->Handle() : nullptr, box}) {
+    if (!window || !IsWindowVisible(window)) continue;
+    ShowWindow(window, SW_HIDE);
+    ShowWindow(window, SW_SHOWNA);
+  }
+  SetForegroundWindow(box);
+}
+
 void Application::Minimize() {
+  if (const HWND box = ModalBox()) {
+    KeepBoxOnScreen(box);
+    return;
+  }
   if (minimized_) return;
   minimized_ = true;
   ShowWindow(Handle(), SW_MINIMIZE);
@@ -141,11 +160,22 @@ LRESULT Application::Procedure(UINT message, WPARAM w, LPARAM l) {
           break;
       }
       break;
+    case kEnableUnderBox:
+      // Posted before the error box, so taken by the box's own loop, after
+      // the box has disabled its owner, this window: enabled again, so that
+      // a window manager's minimise of any of the program's windows reaches
+      // it as SC_MINIMIZE, which is refused while the box is up.
+      EnableWindow(Handle(), TRUE);
+      return 0;
     case WM_ACTIVATE:
-      // Activation of the entry while restored passes on to the main window.
-      if (LOWORD(w) != WA_INACTIVE && !minimized_ && main_form_ &&
-          IsWindowVisible(main_form_->Handle()))
-        SetActiveWindow(main_form_->Handle());
+      // Activation of the entry while restored passes on to the box, if
+      // one is up, else to the main window.
+      if (LOWORD(w) != WA_INACTIVE && !minimized_) {
+        if (const HWND box = ModalBox())
+          SetActiveWindow(box);
+        else if (main_form_ && IsWindowVisible(main_form_->Handle()))
+          SetActiveWindow(main_form_->Handle());
+      }
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;  // the main window's close query: yes

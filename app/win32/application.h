@@ -51,10 +51,20 @@ class Application : public ui::Window, public ApplicationBase {
   void Minimize();
   void Restore();
 
+  // The error box up (the application window's last active popup, enabled,
+  // besides the main window), or null.
+  HWND ModalBox() const;
+
   static constexpr wchar_t kClassName[] = L"TApplication";
+  // Posted to the application window just before the error box: the box's
+  // loop takes it, and the window enables itself again.
+  static constexpr UINT kEnableUnderBox = WM_APP + 1;
 
  private:
   void Adopt(TForm1* form, std::function<void()> destroy);
+  // A minimise while the box is up is refused; where the window manager has
+  // already taken the windows off the screen, they are shown anew.
+  void KeepBoxOnScreen(HWND box);
   LRESULT Procedure(UINT message, WPARAM w, LPARAM l) override;
   bool HasMainForm() const override { return main_form_ != nullptr; }
   void ShowMainForm() override;

@@ -21,7 +21,7 @@ MessageBoxFunction message_box = &SystemMessageBox;
 // up and enabled again afterwards, where they still exist.
 class DisabledWindows {
  public:
-  DisabledWindows() {
+  explicit DisabledWindows(HWND kept) {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM list) -> BOOL {
@@ -30,6 +30,7 @@ class DisabledWindows {
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&windows_));
+    std::erase(windows_, kept);
     for (HWND window : windows_) EnableWindow(window, FALSE);
   }
   ~DisabledWindows() {
@@ -61,7 +62,8 @@ void ShowErrorBox(const std::string& text) {
   const Application* application = Application::Instance();
   const HWND owner = application ? application->Handle() : nullptr;
   {
-    DisabledWindows disabled;
+    DisabledWindows disabled(owner);
+    if (owner) PostMessageW(owner, Application::kEnableUnderBox, 0, 0);
     message_box(owner, ui::Widen(text), ui::Widen(ErrorBoxCaption()), kErrorBoxFlags);
   }
   if (noted && IsWindow(noted)) SetActiveWindow(noted);

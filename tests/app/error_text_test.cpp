@@ -121,6 +121,28 @@ TEST(DescribeError, TellsTheKinds) {
   EXPECT_EQ(foreign.kind, "std::runtime_error");
   EXPECT_TRUE(foreign.message.empty());
   EXPECT_EQ(DescribeError(std::make_exception_ptr(42)).kind, "int");
+}
+
+struct TBomb {};
+template <class T> struct TWrapped {};
+
+// A foreign error's name without the runtime's demangler: plain classes
+// and value types read, anything else as the runtime names it.
+TEST(DescribeError, NamesForeignKinds) {
+  const struct {
+    std::exception_ptr error;
+    std::string kind;
+    const char* reason;
+  } rows[] = {
+      {std::make_exception_ptr(std::bad_alloc()), "std::bad_alloc", "the library's own"},
+      {std::make_exception_ptr(std::out_of_range("x")), "std::out_of_range", "a derived one"},
+      {std::make_exception_ptr(TBomb()), "quelvan::app::test::(anonymous namespace)::TBomb",
+       "nested names"},
+      {std::make_exception_ptr("text"), "char const*", "a pointer to text"},
+      {std::make_exception_ptr(7u), "unsigned int", "a plain value"},
+      {std::make_exception_ptr(TWrapped<int>()), typeid(TWrapped<int>).name(), "a template: as named"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(DescribeError(r.error).kind, r.kind) << r.reason;
 
   const auto convert = DescribeError(RaisedConvertError());
   EXPECT_TRUE(convert.in_family && !convert.silent);

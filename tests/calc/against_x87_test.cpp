@@ -203,24 +203,17 @@ Length OnTheUnit(std::uint64_t v, std::uint64_t s, std::uint64_t f, std::uint16_
 
 // The calculation as the core runs it, in the environment as it stands.
 Length InTheCore(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
-  try {
-    return {detail::DuctLengthFromWords(v, s, f), nullptr};
-  } catch (const EOverflow&) {
-    return {0, "EOverflow"};
-  } catch (const EInvalidOp&) {
-    return {0, "EInvalidOp"};
-  }
+  const DuctOutcome outcome = detail::DuctLengthFromWords(v, s, f);
+  if (outcome.IsLength()) return {outcome.Word(), nullptr};
+  return {0, KindName(outcome.Kind())};
 }
 
 // The short route alone; nothing when it does not apply.
 std::optional<Length> ShortRoute(std::uint64_t v, std::uint64_t s, std::uint64_t f) {
-  try {
-    const std::uint64_t z = detail::duct_fast::LengthWord(v, s, f);
-    if (z == detail::duct_fast::kNotTaken) return std::nullopt;
-    return Length{z, nullptr};
-  } catch (const EOverflow&) {
-    return Length{0, "EOverflow"};
-  }
+  const std::uint64_t z = detail::duct_fast::LengthWord(v, s, f);
+  if (z == detail::duct_fast::kNotTaken) return std::nullopt;
+  if (z == real6::kOverflowWord) return Length{0, "EOverflow"};
+  return Length{z, nullptr};
 }
 
 // n * 2^exp2 stored (n with at most 40 bits: exact).

@@ -24,6 +24,16 @@ std::string Shown(const std::string& v, const std::string& s, const std::string&
   }
 }
 
+// The same from the outcome as a value, which raises nothing.
+std::string ShownByValue(const std::string& v, const std::string& s, const std::string& f) {
+  const DuctOutcome o = CalculateDuctOutcome(v, s, f);
+  if (o.IsLength()) return FormatNumber(FromReal6(o.Length()));
+  if (o.IsError()) return "Error";
+  std::string shown = std::string(KindName(o.Kind())) + ": ";
+  AppendErrorMessage(shown, o, v, s, f);
+  return shown;
+}
+
 class DuctLength : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +80,30 @@ TEST_F(DuctLength, Table) {
     EXPECT_EQ(Shown(c.volume, c.area, c.frequency), c.shown)
         << '"' << c.volume << "\" \"" << c.area << "\" \"" << c.frequency << "\": " << c.reason;
   }
+}
+
+// The outcome as a value and the raised error are one rule: the same text
+// on every row, and the same environment after it, on the short route and
+// on the general one (taken under another precision or rounding), whose
+// faults reset the environment either way.
+TEST_F(DuctLength, OutcomeAsAValueIsTheRaisedOne) {
+  for (const std::uint16_t cw : {fp::kHardwareControlWord, std::uint16_t{0x127F},
+                                 std::uint16_t{0x1F7F}}) {
+    for (const Case& c : kCases) {
+      const std::string where = std::string(c.volume) + "|" + c.area + "|" + c.frequency +
+                                " under " + std::to_string(cw);
+      fp::SetControlWord(cw);
+      fp::SetFlags(fp::kInexact);
+      const std::string raised = Shown(c.volume, c.area, c.frequency);
+      const std::uint16_t raised_cw = fp::ControlWord(), raised_flags = fp::StatusFlags();
+      fp::SetControlWord(cw);
+      fp::SetFlags(fp::kInexact);
+      EXPECT_EQ(ShownByValue(c.volume, c.area, c.frequency), raised) << where;
+      EXPECT_EQ(fp::ControlWord(), raised_cw) << where;
+      EXPECT_EQ(fp::StatusFlags(), raised_flags) << where;
+    }
+  }
+  ResetFloatingPoint();
 }
 
 // Z of the worked example is 436649895501 * 2^-34: X = 31.25 exactly, Y the

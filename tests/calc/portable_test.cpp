@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "tests/support/exact.h"
 #include "calc/extended.h"
@@ -65,6 +66,54 @@ TEST(SquareRoot, FloorOfTheRootAndItsRemainder) {
     ASSERT_LE(remainder, Uint128{2} * r) << "(r + 1)^2 = r^2 + 2r + 1 must exceed n";
     Uint128 digits_remainder;
     ASSERT_EQ(wide::SquareRootByDigits(v, digits_remainder), r);
+  }
+}
+
+// The product by 32-bit halves against the 128-bit product: the extremes,
+// carries out of the middle column, random operands.
+TEST(Multiply, ByHalvesIsTheProduct) {
+  std::mt19937_64 random(40);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+      {0, 0}, {~std::uint64_t{0}, ~std::uint64_t{0}}, {~std::uint64_t{0}, 1},
+      {0xFFFF'FFFF, 0xFFFF'FFFF}, {0xFFFF'FFFF'0000'0000, 0xFFFF'FFFF}, {0x8000'0000'0000'0000, 2}};
+  for (int i = 0; i < 100000; ++i) cases.push_back({random() | (random() & 0xFFFF'FFFF), random()});
+  for (const auto& [a, b] : cases)
+    ASSERT_EQ(wide::MultiplyByHalves(a, b), Uint128{a} * b) << a << " * " << b;
+}
+
+// The long division by 32-bit halves against the 128-bit division: divisors
+// of every width (the normalising shift from 63 to 0), the largest high part
+// (d - 1) with the extreme low parts, digit estimates that need both
+// corrections (a divisor's top half followed by a small bottom), and random
+// operands, with high < d as the contract asks.
+TEST(DivideWord, ByHalvesIsTheDivision) {
+  struct Operands {
+    std::uint64_t high, low, d;
+  };
+  std::vector<Operands> cases;
+  std::mt19937_64 random(1332);
+  for (int width = 1; width <= 64; ++width) {
+    const std::uint64_t top = std::uint64_t{1} << (width - 1);
+    for (std::uint64_t d : {top, top | (top - 1), top | (random() & (top - 1)), top | 1}) {
+      for (std::uint64_t low : {std::uint64_t{0}, ~std::uint64_t{0}, random()}) {
+        cases.push_back({d - 1, low, d});
+        cases.push_back({0, low, d});
+        cases.push_back({random() % d, low, d});
+      }
+    }
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t d = (random() >> (random() % 64)) | 1;
+    const std::uint64_t top = d >> 32 << 32;  // d's top half, nothing below
+    cases.push_back({random() % d, random(), d});
+    if (top != 0) cases.push_back({top - 1, random(), top | (random() & 0xFF)});
+  }
+  for (const Operands& c : cases) {
+    const Uint128 n = (Uint128{c.high} << 64) | c.low;
+    std::uint64_t remainder = 0;
+    const std::uint64_t q = wide::DivideWordByHalves(c.high, c.low, c.d, remainder);
+    ASSERT_EQ(q, static_cast<std::uint64_t>(n / c.d)) << c.high << " " << c.low << " / " << c.d;
+    ASSERT_EQ(remainder, static_cast<std::uint64_t>(n % c.d)) << c.high << " " << c.low << " / " << c.d;
   }
 }
 

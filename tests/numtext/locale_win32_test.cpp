@@ -58,43 +58,49 @@ class WindowsLocaleOverride : public ::testing::Test {
       GTEST_SKIP() << "changes the regional settings: runs under Wine only";
     if (GetSystemDefaultLCID() != GetUserDefaultLCID())
       GTEST_SKIP() << "the override applies to the user locale only";
-    char previous[16] = {};
-    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous, sizeof previous), 0);
+    wchar_t previous[16] = {};
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous, 16), 0);
     previous_ = previous;
     saved_ = true;
   }
   void TearDown() override {
     if (saved_) {
-      EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous_.c_str()));
+      EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, previous_.c_str()));
     }
   }
 
  private:
-  std::string previous_;
+  std::wstring previous_;
   bool saved_ = false;
 };
 
 TEST_F(WindowsLocaleOverride, SeparatorFromTheRegionalSettings) {
   struct Case {
-    const char* separator;  // in the ANSI code page
+    const wchar_t* separator;  // as the regional settings keep it
     char mark;
     const char* spelling;  // UTF-8
     const char* reason;
   };
   const Case cases[] = {
-      {";", ';', ";", "any single byte is taken, at the next refresh"},
-      {",", ',', ",", "the comma of many locales"},
-      {"\xB7", '\xB7', "\u00B7", "one byte outside ASCII, spelled as its character"},
-      {"<>", '.', ".", "two bytes: the query fails, though it has filled the buffer"},
-      {"", '.', ".", "empty: the end of a text is never the mark"},
-      {".", '.', ".", "back to the point"},
+      {L";", ';', ";", "any single byte is taken, at the next refresh"},
+      {L",", ',', ",", "the comma of many locales"},
+      {L"\u00B7", '\xB7', "\u00B7", "one byte outside ASCII, spelled as its character"},
+      {L"\u20AC", '\x80', "\u20AC", "the euro sign: a byte of the code page that is not Latin-1"},
+      {L"\u066B", '.', ".", "the Arabic decimal separator: not in the code page"},
+      {L"\u060C", '.', ".", "the Arabic comma: not in the code page"},
+      {L"\u3001", '.', ".", "the ideographic comma: not in the code page"},
+      {L"\uFF0C", '.', ".", "the full-width comma: a best fit (\",\") is no representation"},
+      {L"\U0001D7CE", '.', ".", "one character outside the BMP: two UTF-16 units, none in the code page"},
+      {L"<>", '.', ".", "two bytes: the query fails, though it has filled the buffer"},
+      {L"", '.', ".", "empty: the end of a text is never the mark"},
+      {L".", '.', ".", "back to the point"},
   };
   ASSERT_EQ(GetACP(), 1252u) << "the cases are in code page 1252";
   for (const Case& c : cases) {
-    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, c.separator)) << c.reason;
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, c.separator)) << c.reason;
     detail::SetDecimalMark('#');
     RefreshDecimalMark();
-    EXPECT_EQ(DecimalMark(), c.mark) << "\"" << c.separator << "\": " << c.reason;
+    EXPECT_EQ(DecimalMark(), c.mark) << c.reason;
     EXPECT_EQ(DecimalMarkSpelling(), c.spelling) << c.reason;
   }
 }

@@ -120,6 +120,26 @@ TEST_F(ParseNumberTest, TextsThatAreNotNumbers) {
   }
 }
 
+// Digits past the 64-bit range are skipped eight at a time: one byte that
+// is not a digit, at any place of a word after the range is left, makes the
+// text invalid, whatever the byte's neighbours in the word; the digits
+// alone, of any length, read as their stepwise value.
+TEST_F(ParseNumberTest, StrayByteAmongManyDigits) {
+  const std::string digits(40, '7');
+  const Extended whole = detail::ParseNumberStepwise(digits);
+  EXPECT_EQ(Hex(ParseNumber(digits)), Hex(whole));
+  EXPECT_EQ(Hex(ParseNumber(digits + ".5")), Hex(detail::ParseNumberStepwise(digits + ".5")));
+  // Just outside '0' to '9' either way, and those with bit 7 set.
+  for (const char stray : {'/', ':', '\x00', '\xB0', '\xB9', '\x80', '\xFF', ' '}) {
+    for (std::size_t at = 19; at + 1 < digits.size(); ++at) {  // not last: blanks may end a text
+      std::string text = digits;
+      text[at] = stray;
+      EXPECT_THROW((void)ParseNumber(text), EConvertError)
+          << "byte " << int(static_cast<unsigned char>(stray)) << " at " << at;
+    }
+  }
+}
+
 TEST_F(ParseNumberTest, InvalidNumberMessages) {
   const struct {
     std::string text;

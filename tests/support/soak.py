@@ -38,7 +38,10 @@ should calculate, clear or close the box, once that is seen (the error box up,
 before anything else is sent); when it moves the focus, once the focus moved;
 else after two equal read-backs. Keys of a typed number go out PACE_MS apart
 (QUELVAN_SOAK_PACE_MS), and a click on the spot of the click before waits
-until DOUBLE_CLICK_S have passed since it.
+until DOUBLE_CLICK_S have passed since it. On Wine each key also waits until
+X's input focus is on the window it is typed into (the box while one is up,
+else the main window): Wine's focus state, which the read-back sees, can
+come back before X's.
 
 A front end's adapter starts the program, finds its window, and reads back
 the four texts, the focus and the error boxes (Qt: AT-SPI and the X window
@@ -384,6 +387,8 @@ class Soak:
               % (memory_start, min(100, self.events), memory_end, memory_end - memory_start))
         print("soak: idle from 1 s after the input: %d clock ticks of CPU in %.1f s (%.1f%%)"
               % (ticks1 - ticks0, t1 - t0, 100 * share))
+        if self.window.focus_report():
+            print("soak: %s" % self.window.focus_report())
         if memory_end - memory_start > MEMORY_BOUND_KIB:
             self.fail("resident memory grew by %d KiB (bound %d KiB)"
                       % (memory_end - memory_start, MEMORY_BOUND_KIB))
@@ -432,6 +437,8 @@ class X:
             ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
             [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
         self.x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        self.x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                            ctypes.POINTER(ctypes.c_int)]
         # A window that went away between two calls is not an error here.
         self.error_handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
             lambda d, e: 0)
@@ -496,11 +503,21 @@ class X:
                                        c.byref(y), c.byref(child))
         return [x.value, y.value, w.value, h.value]
 
-    def key(self, keys, delay_ms=0):
-        """Keys as xdotool names them ("shift+Tab"), one after another."""
+    def input_focus(self):
+        """The window that has X's input focus (0: none, 1: the pointer's)."""
+        c = self.c
+        window, revert = c.c_ulong(), c.c_int()
+        self.x11.XGetInputFocus(self.display, c.byref(window), c.byref(revert))
+        return window.value
+
+    def key(self, keys, delay_ms=0, before_key=None):
+        """Keys as xdotool names them ("shift+Tab"), one after another;
+        `before_key()` runs before each."""
         for n, key in enumerate(keys):
             if n:
                 time.sleep(delay_ms / 1000)
+            if before_key is not None:
+                before_key()
             if self.xdo_lib.xdo_send_keysequence_window(self.xdo, 0, key.encode(), 0) != 0:
                 raise Failed("no key %r on this display" % key)
 
@@ -550,10 +567,11 @@ class Window:
         return int(x + 2 + fx * max(w - 4, 1)), int(y + 2 + fy * max(h - 4, 1))
 
     def send(self, event, state):
+        before_key = lambda: self.before_key(state)
         if event[0] == "key":
-            self.x.key([event[1]])
+            self.x.key([event[1]], before_key=before_key)
         elif event[0] == "type":
-            self.x.key([key_of(c) for c in event[1]], PACE_MS)
+            self.x.key([key_of(c) for c in event[1]], PACE_MS, before_key)
         else:
             point = self.point(event[1], event[2], event[3], state)
             if point is not None:
@@ -562,6 +580,14 @@ class Window:
                     time.sleep(max(0.0, when + DOUBLE_CLICK_S - time.monotonic()))
                 self.x.click(*point)
                 self.last_click = (point, time.monotonic())
+
+    def before_key(self, state):
+        """Runs before each key is sent, with the state read back before the
+        event."""
+
+    def focus_report(self):
+        """A line on the waits for X's focus, or None."""
+        return None
 
     def alive(self):
         return self.process.poll() is None
@@ -681,6 +707,9 @@ class WineWindow(Window):
         window = max(ids, key=lambda w: self.x.geometry(int(w))[2] * self.x.geometry(int(w))[3])
         subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
         time.sleep(0.5)
+        self.main = int(window)
+        self.box_windows = {}  # the error box's X window, by the box read back
+        self.keys, self.waits = 0, []  # keys sent; the waits for X's focus
 
     @staticmethod
     def unescape(text):
@@ -707,6 +736,51 @@ class WineWindow(Window):
 
     def client(self):
         return [int(v) for v in self.values["client"].split()]
+
+    def typed_into(self, state):
+        """The X window a key should reach: the error box's while one is up
+        (the program's window captioned "Quelvan" besides the main window and
+        the application window, which has no extent), else the main window."""
+        if not state.box:
+            return self.main
+        if state.box not in self.box_windows:
+            for window in self.x.windows(self.pid, "Quelvan"):
+                if window != self.main and min(self.x.geometry(window)[2:]) > 1:
+                    self.box_windows = {state.box: window}
+                    break
+        return self.box_windows.get(state.box)
+
+    def before_key(self, state):
+        """A user types the next key once the window shows that it has the
+        focus: Wine's own focus state (which the read-back sees) can come
+        back before the window manager has given X's input focus to the
+        window, and a key sent then goes to the window that X's focus is
+        on. So each key waits until X's input focus is on the window typed
+        into."""
+        self.keys += 1
+        started = time.monotonic()
+        missed = False
+        while True:
+            target = self.typed_into(state)
+            focus = self.x.input_focus()
+            if target is not None and focus == target:
+                break
+            missed = True
+            if time.monotonic() - started > WAIT_S:
+                raise Failed("X's input focus on 0x%x, not on the window typed into (%s), for"
+                             " %.0f s" % (focus, "0x%x" % target if target else "none found",
+                                           WAIT_S))
+            time.sleep(0.001)
+        if missed:
+            self.waits.append(time.monotonic() - started)
+
+    def focus_report(self):
+        waits = sorted(self.waits)
+        if not waits:
+            return "X's input focus was on the window typed into before each of %d keys" % self.keys
+        return ("X's input focus elsewhere before %d of %d keys: waited %.0f ms at the median,"
+                " %.0f ms at most" % (len(waits), self.keys, 1000 * waits[len(waits) // 2],
+                                      1000 * waits[-1]))
 
 
 def main():

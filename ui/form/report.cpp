@@ -12,9 +12,14 @@ void WriteErrorToStandardError(std::exception_ptr error) noexcept {
   } catch (const EAbort&) {
     // The silent kind.
   } catch (const Exception& e) {
-    std::fprintf(stderr, "%s: %s\n", e.KindName(), e.Message().c_str());
+    // Pieces, not a format: the page's module then links no printf.
+    std::fputs(e.KindName(), stderr);
+    std::fputs(": ", stderr);
+    std::fputs(e.Message().c_str(), stderr);
+    std::fputc('\n', stderr);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fputs(e.what(), stderr);
+    std::fputc('\n', stderr);
   } catch (...) {
     std::fputs("unknown error\n", stderr);
   }

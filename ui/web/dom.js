@@ -1,8 +1,9 @@
 // The page's window toolkit: real form controls (input, button) in the
 // document, created, placed, read and focused on the C++ window's behalf
-// (ui/web/dom.h declares these functions). The window itself says what
-// every control is; this file only knows how a page draws and drives one.
-// Controls are named by their index in the window's field order.
+// (ui/web/dom.h declares these functions and the callbacks). The window
+// itself says what every control is; this file only knows how a page draws
+// and drives one. Controls are named by their index in the window's field
+// order. It calls into C++ only through the callbacks registered with it.
 mergeInto(LibraryManager.library, {
   $QuelvanDom: {
     root: null,      // the window: a title bar and the client area
@@ -10,7 +11,11 @@ mergeInto(LibraryManager.library, {
     controls: [],    // index -> element
     fontFamily: "",
     canvas: null,
-    keyCodes: {Tab: 0, Enter: 1, Escape: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6},
+    keys: {},        // DOM key name -> the window's key code (set up by C++)
+    modifiers: {shift: 0, ctrl: 0, alt: 0},
+    // The registered callbacks, as JavaScript functions; null: none.
+    on: {key: null, click: null, focus: null, close: null},
+    selectionListeners: [],  // the document's, removed with the window
     indexOf: function(element) {
       for (var i = 0; i < QuelvanDom.controls.length; i++)
         if (QuelvanDom.controls[i] && QuelvanDom.controls[i] === element) return i;
@@ -20,8 +25,7 @@ mergeInto(LibraryManager.library, {
       return (bold ? "bold " : "") + height + "px " + QuelvanDom.fontFamily;
     },
     measure: function(text, height, bold) {
-      if (!QuelvanDom.canvas) QuelvanDom.canvas = document.createElement("canvas");
-      var context = QuelvanDom.canvas.getContext("2d");
+      var context = QuelvanDom.measureContext();
       context.font = QuelvanDom.font(height, bold);
       return context.measureText(text);
     },
@@ -42,14 +46,110 @@ mergeInto(LibraryManager.library, {
     // (Up and Down in a single-line box do the same); Shift extends.
     moveCaret: function(input, forward, extend) {
       var start = input.selectionStart, end = input.selectionEnd;
-      var backward = input.selectionDirection == "backward";
-      var caret = backward ? start : end, anchor = backward ? end : start;
+      var caret = input.selectionDirection == "backward" ? start : end;
       if (!extend && start != end) caret = forward ? end : start;
       else caret = Math.max(0, Math.min(input.value.length, caret + (forward ? 1 : -1)));
+      QuelvanDom.placeCaret(input, caret, extend);
+    },
+    // A box's caret to `caret`; with `extend` the selection grows from its
+    // anchor, else it is empty.
+    placeCaret: function(input, caret, extend) {
+      var anchor = input.selectionDirection == "backward" ? input.selectionEnd : input.selectionStart;
       if (!extend) anchor = caret;
       if (caret < anchor) input.setSelectionRange(caret, anchor, "backward");
       else input.setSelectionRange(anchor, caret, "forward");
     },
+    // A browser moves no caret in a read-only box: Left, Right, Home and End
+    // (Shift extends) are the page's there.
+    keyCaret: function(event) {
+      var input = event.target;
+      if (event.ctrlKey || event.altKey || event.isComposing) return;
+      if (event.key == "ArrowLeft" || event.key == "ArrowRight") {
+        event.preventDefault();
+        QuelvanDom.moveCaret(input, event.key == "ArrowRight", event.shiftKey);
+      } else if (event.key == "Home" || event.key == "End") {
+        event.preventDefault();
+        QuelvanDom.placeCaret(input, event.key == "End" ? input.value.length : 0, event.shiftKey);
+      }
+    },
+    // A read-only box draws no caret of its own in a browser: the page
+    // draws one, a blinking upright line where the box's caret is, while
+    // the box has the focus.
+    drawCaret: function(input) {
+      var caret = document.createElement("span");
+      caret.className = "q-caret";
+      caret.setAttribute("aria-hidden", "true");
+      caret.hidden = true;
+      function update() {
+        if (document.activeElement !== input || !input.isConnected) {
+          caret.hidden = true;
+          return;
+        }
+        var style = getComputedStyle(input);
+        var context = QuelvanDom.measureContext();
+        context.font = style.fontWeight + " " + style.fontSize + " " + style.fontFamily;
+        var at = input.selectionDirection == "backward" ? input.selectionStart : input.selectionEnd;
+        var inner = input.clientLeft + parseFloat(style.paddingLeft);
+        var x = inner + context.measureText(input.value.slice(0, at)).width - input.scrollLeft;
+        // The line of text's height, a pixel above and below the font's
+        // size, in the middle of the box as the text is.
+        var height = parseFloat(style.fontSize) + 2;
+        caret.hidden = x < inner - 1 || x > input.clientLeft + input.clientWidth;
+        caret.style.left = Math.round(input.offsetLeft + x) + "px";
+        caret.style.top = Math.round(input.offsetTop + (input.offsetHeight - height) / 2) + "px";
+        caret.style.height = Math.round(height) + "px";
+        // A moved caret shows at once, then blinks.
+        caret.style.animation = "none";
+        void caret.offsetWidth;
+        caret.style.animation = "";
+      }
+      ["focus", "blur", "select", "keyup", "mouseup", "scroll"].forEach(function(name) {
+        input.addEventListener(name, update);
+      });
+      input.addEventListener("keydown", function() { setTimeout(update, 0); });
+      document.addEventListener("selectionchange", update);
+      QuelvanDom.selectionListeners.push(update);
+      input.quelvanCaret = update;
+      return caret;
+    },
+    measureContext: function() {
+      if (!QuelvanDom.canvas) QuelvanDom.canvas = document.createElement("canvas");
+      return QuelvanDom.canvas.getContext("2d");
+    },
+    emit: function(name) {
+      var call = QuelvanDom.on[name];
+      return call ? call.apply(null, Array.prototype.slice.call(arguments, 1)) : 0;
+    },
+  },
+
+  quelvan_dom_set_up__deps: ["$QuelvanDom"],
+  quelvan_dom_set_up: function(vocabulary) {
+    var table = JSON.parse(UTF8ToString(vocabulary));
+    QuelvanDom.keys = table.keys;
+    QuelvanDom.modifiers = table.modifiers;
+  },
+
+  quelvan_dom_on_key__deps: ["$QuelvanDom"],
+  quelvan_dom_on_key: function(callback, userData) {
+    QuelvanDom.on.key = callback ? function(control, key, modifiers) {
+      return {{{ makeDynCall("iiiii", "callback") }}}(userData, control, key, modifiers);
+    } : null;
+  },
+  quelvan_dom_on_click__deps: ["$QuelvanDom"],
+  quelvan_dom_on_click: function(callback, userData) {
+    QuelvanDom.on.click = callback ? function(control) {
+      {{{ makeDynCall("vii", "callback") }}}(userData, control);
+    } : null;
+  },
+  quelvan_dom_on_focus__deps: ["$QuelvanDom"],
+  quelvan_dom_on_focus: function(callback, userData) {
+    QuelvanDom.on.focus = callback ? function(control) {
+      {{{ makeDynCall("vii", "callback") }}}(userData, control);
+    } : null;
+  },
+  quelvan_dom_on_close__deps: ["$QuelvanDom"],
+  quelvan_dom_on_close: function(callback, userData) {
+    QuelvanDom.on.close = callback ? function() { {{{ makeDynCall("vi", "callback") }}}(userData); } : null;
   },
 
   quelvan_dom_create_window__deps: ["$QuelvanDom"],
@@ -70,7 +170,7 @@ mergeInto(LibraryManager.library, {
     close.tabIndex = -1;
     close.textContent = "\u00d7";
     close.addEventListener("mousedown", function(event) { event.preventDefault(); });
-    close.addEventListener("click", function() { Module["_quelvan_close_request"](); });
+    close.addEventListener("click", function() { QuelvanDom.emit("close"); });
     bar.append(icon, caption, close);
     var client = document.createElement("div");
     client.className = "q-client";
@@ -89,27 +189,30 @@ mergeInto(LibraryManager.library, {
     // first, before the browser's own handling.
     client.addEventListener("keydown", function(event) {
       var index = QuelvanDom.indexOf(event.target);
-      var code = QuelvanDom.keyCodes[event.key];
+      var code = QuelvanDom.keys[event.key];
       if (index < 0 || code === undefined || event.isComposing) return;
-      var handled = Module["_quelvan_key"](index, code, event.shiftKey, event.ctrlKey, event.altKey);
-      if (handled) {
+      var bits = QuelvanDom.modifiers;
+      var modifiers = (event.shiftKey ? bits.shift : 0) | (event.ctrlKey ? bits.ctrl : 0) |
+                      (event.altKey ? bits.alt : 0);
+      if (QuelvanDom.emit("key", index, code, modifiers)) {
         event.preventDefault();
         return;
       }
-      var input = event.target;
-      if (code < 3 || input.tagName != "INPUT") return;
+      var input = event.target, vertical = event.key == "ArrowUp" || event.key == "ArrowDown";
+      if (!event.key.startsWith("Arrow") || input.tagName != "INPUT") return;
       // Alt with an arrow key in a box does nothing (a browser would go
       // back or forward in its history); Up and Down move the caret like
       // Left and Right.
       if (event.altKey) {
         event.preventDefault();
-      } else if ((code == 5 || code == 6) && !event.ctrlKey) {
+      } else if (vertical && !event.ctrlKey) {
         event.preventDefault();
-        QuelvanDom.moveCaret(input, code == 6, event.shiftKey);
+        QuelvanDom.moveCaret(input, event.key == "ArrowDown", event.shiftKey);
+        if (input.quelvanCaret) input.quelvanCaret();
       }
     });
     client.addEventListener("focusin", function(event) {
-      Module["_quelvan_focus_changed"](QuelvanDom.indexOf(event.target));
+      QuelvanDom.emit("focus", QuelvanDom.indexOf(event.target));
     });
     // A click anywhere else in the window keeps the focus where it is.
     client.addEventListener("mousedown", function(event) {
@@ -121,66 +224,61 @@ mergeInto(LibraryManager.library, {
     document.getElementById("quelvan").append(root);
   },
 
-  // kind: 0 label, 1 edit, 2 button, 3 panel. colour, background: 0xRRGGBB,
-  // or -1 for the kind's own. labelledBy: the naming label's index, or -1.
+  // The control described by the JSON object of ui/web/dom.h.
   quelvan_dom_create_control__deps: ["$QuelvanDom"],
-  quelvan_dom_create_control: function(index, kind, name, parent, left, top, width, height,
-                                       caption, alignRight, bold, colour, background,
-                                       tabStop, readOnly, labelledBy) {
-    var element;
-    var text = UTF8ToString(caption);
-    if (kind == 1) {
+  quelvan_dom_create_control: function(description) {
+    var control = JSON.parse(UTF8ToString(description));
+    var element, extra = null, index = control.index;
+    if (control.kind == "edit") {
       element = document.createElement("input");
       element.type = "text";
       element.className = "q-edit";
       element.spellcheck = false;
       element.autocomplete = "off";
       element.setAttribute("autocapitalize", "off");
-      if (readOnly) {
-        // Read-only, yet with its caret: typing, pasting, cutting and
-        // deleting are refused as they come.
-        element.setAttribute("aria-readonly", "true");
-        element.inputMode = "none";  // no on-screen keyboard for it
+      if (control.readOnly) {
+        // Read-only for the browser and for assistive technology: it keeps
+        // the focus, the selection and copying, and refuses every edit.
+        element.readOnly = true;
         element.classList.add("q-read-only");
-        element.addEventListener("beforeinput", function(event) { event.preventDefault(); });
-        var kept = "";
-        element.addEventListener("focus", function() { kept = element.value; });
-        element.addEventListener("input", function() { element.value = kept; });
-        element.quelvanKeep = function(value) { kept = value; };
+        element.addEventListener("keydown", QuelvanDom.keyCaret);
+        extra = QuelvanDom.drawCaret(element);
       }
-    } else if (kind == 2) {
+    } else if (control.kind == "button") {
       element = document.createElement("button");
       element.type = "button";
       element.className = "q-button";
-      element.textContent = text;
+      element.textContent = control.caption;
       element.addEventListener("click", function() {
         // A click gives the button the focus before its handler runs.
         if (document.activeElement !== element) element.focus();
-        Module["_quelvan_click"](index);
+        QuelvanDom.emit("click", index);
       });
-    } else if (kind == 3) {
+    } else if (control.kind == "panel") {
       element = document.createElement("div");
       element.className = "q-panel";
       element.setAttribute("role", "group");
     } else {
       element = document.createElement("span");
       element.className = "q-label";
-      element.textContent = text;
-      if (alignRight) element.style.textAlign = "right";
+      element.textContent = control.caption;
+      if (control.alignRight) element.style.textAlign = "right";
     }
-    element.id = UTF8ToString(name);
-    element.tabIndex = tabStop ? 0 : -1;
-    if (kind == 0) element.removeAttribute("tabindex");
-    element.style.left = left + "px";
-    element.style.top = top + "px";
-    element.style.width = width + "px";
-    element.style.height = height + "px";
-    if (bold) element.style.fontWeight = "bold";
-    if (colour >= 0) element.style.color = QuelvanDom.rgb(colour);
-    if (background >= 0) element.style.backgroundColor = QuelvanDom.rgb(background);
-    if (labelledBy >= 0) element.setAttribute("aria-labelledby", QuelvanDom.controls[labelledBy].id);
+    element.id = control.name;
+    if (control.kind != "label") element.tabIndex = control.tabStop ? 0 : -1;
+    element.style.left = control.left + "px";
+    element.style.top = control.top + "px";
+    element.style.width = control.width + "px";
+    element.style.height = control.height + "px";
+    if (control.bold) element.style.fontWeight = "bold";
+    if (control.colour !== null) element.style.color = QuelvanDom.rgb(control.colour);
+    if (control.background !== null) element.style.backgroundColor = QuelvanDom.rgb(control.background);
+    if (control.labelledBy !== null)
+      element.setAttribute("aria-labelledby", QuelvanDom.controls[control.labelledBy].id);
     QuelvanDom.controls[index] = element;
-    (parent >= 0 ? QuelvanDom.controls[parent] : QuelvanDom.client).append(element);
+    var parent = control.parent !== null ? QuelvanDom.controls[control.parent] : QuelvanDom.client;
+    parent.append(element);
+    if (extra) parent.append(extra);
   },
 
   quelvan_dom_size_client__deps: ["$QuelvanDom"],
@@ -227,16 +325,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // The control's text as a new UTF-8 string that the caller frees.
-  quelvan_dom_text__deps: ["$QuelvanDom"],
+  quelvan_dom_text__deps: ["$QuelvanDom", "$stringToNewUTF8"],
   quelvan_dom_text: function(index) {
-    return allocateUTF8(QuelvanDom.controls[index].value);
+    return stringToNewUTF8(QuelvanDom.controls[index].value);
   },
 
   quelvan_dom_set_text__deps: ["$QuelvanDom"],
   quelvan_dom_set_text: function(index, text) {
     var element = QuelvanDom.controls[index];
     element.value = UTF8ToString(text);
-    if (element.quelvanKeep) element.quelvanKeep(element.value);
     // A text wider than the box shows from its start.
     element.setSelectionRange(0, 0);
     element.scrollLeft = 0;
@@ -248,6 +345,7 @@ mergeInto(LibraryManager.library, {
     var element = QuelvanDom.controls[index];
     element.focus();
     if (selectAll && element.tagName == "INPUT") element.select();
+    if (element.quelvanCaret) element.quelvanCaret();
   },
 
   quelvan_dom_focused__deps: ["$QuelvanDom"],
@@ -268,98 +366,20 @@ mergeInto(LibraryManager.library, {
     QuelvanDom.fit();
   },
 
+  quelvan_dom_hide_window__deps: ["$QuelvanDom"],
+  quelvan_dom_hide_window: function() {
+    if (QuelvanDom.root) QuelvanDom.root.hidden = true;
+  },
+
   quelvan_dom_destroy_window__deps: ["$QuelvanDom"],
   quelvan_dom_destroy_window: function() {
     if (QuelvanDom.root) QuelvanDom.root.remove();
     window.removeEventListener("resize", QuelvanDom.fit);
+    QuelvanDom.selectionListeners.forEach(function(update) {
+      document.removeEventListener("selectionchange", update);
+    });
+    QuelvanDom.selectionListeners = [];
     QuelvanDom.root = QuelvanDom.client = null;
     QuelvanDom.controls = [];
-  },
-
-  // The error box: modal over the page, its caption, the stop icon, the
-  // text and one OK button with the focus. Enter and Space (on OK) and
-  // Escape close it; the focus then goes back where it was. Ctrl+C with
-  // nothing selected copies its caption and text.
-  quelvan_dom_show_box: function(caption, text, button) {
-    var captionText = UTF8ToString(caption), bodyText = UTF8ToString(text);
-    var okText = UTF8ToString(button);
-    var noted = document.activeElement;
-    var dialog = document.createElement("dialog");
-    dialog.className = "q-box";
-    dialog.setAttribute("role", "alertdialog");
-    dialog.setAttribute("aria-modal", "true");
-    var bar = document.createElement("div");
-    bar.className = "q-title";
-    var title = document.createElement("span");
-    title.className = "q-title-text";
-    title.id = "q-box-caption";
-    title.textContent = captionText;
-    bar.append(title);
-    var body = document.createElement("div");
-    body.className = "q-box-body";
-    var icon = document.createElement("span");
-    icon.className = "q-stop-icon";
-    icon.setAttribute("aria-hidden", "true");
-    var message = document.createElement("p");
-    message.className = "q-box-text";
-    message.id = "q-box-text";
-    message.textContent = bodyText;
-    body.append(icon, message);
-    var ok = document.createElement("button");
-    ok.type = "button";
-    ok.className = "q-button q-default q-box-ok";
-    ok.textContent = okText;
-    dialog.setAttribute("aria-labelledby", title.id);
-    dialog.setAttribute("aria-describedby", message.id);
-    dialog.append(bar, body, ok);
-    var rule = "---------------------------\n";
-    var copyText = rule + captionText + "\n" + rule + bodyText + "\n" + rule + okText + "   \n" + rule;
-    function onCopy(event) {
-      if (String(window.getSelection())) return;
-      event.clipboardData.setData("text/plain", copyText);
-      event.preventDefault();
-    }
-    dialog.addEventListener("copy", onCopy);
-    ok.addEventListener("click", function() { dialog.close(); });
-    // A click elsewhere, in the box or behind it, leaves the focus on OK.
-    dialog.addEventListener("mousedown", function(event) {
-      if (event.target !== ok) event.preventDefault();
-    });
-    ok.addEventListener("keydown", function(event) {
-      if (event.key == "Enter") {
-        event.preventDefault();
-        dialog.close();
-      }
-    });
-    dialog.addEventListener("close", function() {
-      dialog.remove();
-      if (noted && noted.isConnected) noted.focus();
-    });
-    document.body.append(dialog);
-    dialog.showModal();
-    ok.focus();
-  },
-
-  // The fallback text in place of the window: no half-built window stays.
-  quelvan_dom_show_fallback__deps: ["quelvan_dom_destroy_window"],
-  quelvan_dom_show_fallback: function(caption, text) {
-    _quelvan_dom_destroy_window();
-    QuelvanPage.showFallback(UTF8ToString(caption), UTF8ToString(text));
-  },
-
-  // The end of the program: the page says so and offers a new start; in an
-  // installed app's own window the window closes where the browser allows.
-  quelvan_dom_show_ended: function(text, again) {
-    QuelvanPage.showEnded(UTF8ToString(text), UTF8ToString(again));
-  },
-
-  // The quit message: taken once the current event has been handled.
-  quelvan_dom_post_quit: function() {
-    setTimeout(function() { Module["_quelvan_quit"](); }, 0);
-  },
-
-  // The browser's settings change: the preferred language.
-  quelvan_dom_listen_settings: function() {
-    window.addEventListener("languagechange", function() { Module["_quelvan_settings_change"](); });
   },
 });

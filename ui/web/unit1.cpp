@@ -1,8 +1,7 @@
 #include "ui/web/unit1.h"
 
-#include <emscripten.h>
-
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "ui/form/result.h"
 #include "ui/web/dom.h"
 #include "ui/web/guard.h"
+#include "ui/web/json.h"
 
 TForm1* Form1 = nullptr;
 
@@ -30,57 +30,131 @@ std::string FontFamily() {
 
 int Colour(form::Rgb rgb) { return rgb.red << 16 | rgb.green << 8 | rgb.blue; }
 
-int KindCode(form::Kind kind) {
+const char* KindName(form::Kind kind) {
   switch (kind) {
     case form::Kind::kLabel:
-      return 0;
+      return "label";
     case form::Kind::kEdit:
-      return 1;
+      return "edit";
     case form::Kind::kButton:
-      return 2;
+      return "button";
     case form::Kind::kPanel:
-      return 3;
+      return "panel";
   }
-  return 0;
+  return "label";
 }
 
-// The toolkit's key codes are the window's.
-static_assert(static_cast<int>(form::Key::kTab) == 0 && static_cast<int>(form::Key::kEnter) == 1 &&
-              static_cast<int>(form::Key::kEscape) == 2 &&
-              static_cast<int>(form::Key::kLeft) == 3 && static_cast<int>(form::Key::kRight) == 4 &&
-              static_cast<int>(form::Key::kUp) == 5 && static_cast<int>(form::Key::kDown) == 6);
+// The keys the window decides, by the names a page's key events give them.
+struct NamedKey {
+  const char* dom_name;
+  form::Key key;
+};
+constexpr NamedKey kKeys[] = {
+    {"Tab", form::Key::kTab},         {"Enter", form::Key::kEnter},
+    {"Escape", form::Key::kEscape},   {"ArrowLeft", form::Key::kLeft},
+    {"ArrowRight", form::Key::kRight}, {"ArrowUp", form::Key::kUp},
+    {"ArrowDown", form::Key::kDown},
+};
+static_assert(std::size(kKeys) == static_cast<std::size_t>(form::Key::kOther),
+              "every key the window decides has its page name");
+
+// What the toolkit is told once: the key codes and the modifier bits.
+std::string Vocabulary() {
+  quelvan::ui::JsonObject keys;
+  for (const NamedKey& named : kKeys) keys.Number(named.dom_name, static_cast<int>(named.key));
+  quelvan::ui::JsonObject modifiers;
+  modifiers.Number("shift", QUELVAN_DOM_SHIFT)
+      .Number("ctrl", QUELVAN_DOM_CTRL)
+      .Number("alt", QUELVAN_DOM_ALT);
+  return quelvan::ui::JsonObject().Object("keys", keys).Object("modifiers", modifiers).str();
+}
 
 int DomIndex(ControlId id) { return static_cast<int>(form::Index(id)); }
 
 bool CanFocus(ControlId) { return true; }  // every control is enabled and visible
 
+// A control as the toolkit creates it (the JSON object of ui/web/dom.h).
+std::string ControlJson(const form::Control& control, const std::string& caption,
+                        std::optional<ControlId> naming) {
+  quelvan::ui::JsonObject json;
+  json.Number("index", DomIndex(control.id))
+      .Text("kind", KindName(control.kind))
+      .Text("name", control.name)
+      .NumberOrNull("parent", control.parent.has_value(),
+                    control.parent ? DomIndex(*control.parent) : 0)
+      .Number("left", control.rect.left)
+      .Number("top", control.rect.top)
+      .Number("width", control.rect.width)
+      .Number("height", control.rect.height)
+      .Text("caption", caption)
+      .Truth("alignRight", control.align == form::Align::kRight)
+      .Truth("bold", control.own_font && control.own_font->bold)
+      .NumberOrNull("colour", control.own_font.has_value(),
+                    control.own_font ? Colour(control.own_font->colour) : 0)
+      .NumberOrNull("background", control.background.has_value(),
+                    control.background ? Colour(*control.background) : 0)
+      .Truth("tabStop", control.tab_stop)
+      .Truth("readOnly", control.read_only)
+      .NumberOrNull("labelledBy", naming.has_value(), naming ? DomIndex(*naming) : 0);
+  return json.str();
+}
+
+// The page's events, as the toolkit hands them to the window.
+int OnKey(void* window, int control, int key, int modifiers) {
+  auto* main_window = static_cast<TForm1*>(window);
+  const auto id = static_cast<ControlId>(control);
+  bool handled = false;
+  quelvan::ui::Guard::Run(id, [&] {
+    handled = main_window->KeyDown(id, static_cast<form::Key>(key),
+                                   (modifiers & QUELVAN_DOM_SHIFT) != 0,
+                                   (modifiers & QUELVAN_DOM_CTRL) != 0,
+                                   (modifiers & QUELVAN_DOM_ALT) != 0);
+  });
+  return handled ? 1 : 0;
+}
+
+void OnClick(void* window, int control) {
+  static_cast<TForm1*>(window)->Click(static_cast<ControlId>(control));
+}
+
+void OnFocus(void* window, int control) {
+  static_cast<TForm1*>(window)->FocusChanged(
+      control < 0 ? std::nullopt : std::optional(static_cast<ControlId>(control)));
+}
+
+void OnClose(void* window) { static_cast<TForm1*>(window)->CloseRequest(); }
+
 }  // namespace
 
 TForm1::TForm1() {
   const form::Layout design = form::DesignLayout();
+  quelvan_dom_set_up(Vocabulary().c_str());
   quelvan_dom_create_window(form::kCaption, design.client.width, design.client.height,
                             design.font_height, FontFamily().c_str());
   for (ControlId id : form::CreationOrder()) {
     const form::Control& control = form::Describe(id);
     const std::string caption = form::Caption(id);
     const auto naming = control.kind == form::Kind::kEdit ? form::NamingLabel(id) : std::nullopt;
-    quelvan_dom_create_control(
-        DomIndex(id), KindCode(control.kind), control.name,
-        control.parent ? DomIndex(*control.parent) : -1, control.rect.left, control.rect.top,
-        control.rect.width, control.rect.height, caption.c_str(),
-        control.align == form::Align::kRight, control.own_font && control.own_font->bold,
-        control.own_font ? Colour(control.own_font->colour) : -1,
-        control.background ? Colour(*control.background) : -1, control.tab_stop, control.read_only,
-        naming ? DomIndex(*naming) : -1);
+    quelvan_dom_create_control(ControlJson(control, caption, naming).c_str());
   }
   for (const form::Control& control : form::Controls())
     if (const auto unit = form::UnitLabel(control.id))
       quelvan_dom_describe(DomIndex(control.id), DomIndex(*unit));
   ScaleLayout();
+  quelvan_dom_on_key(&OnKey, this);
+  quelvan_dom_on_click(&OnClick, this);
+  quelvan_dom_on_focus(&OnFocus, this);
+  quelvan_dom_on_close(&OnClose, this);
   quelvan::ui::Guard::Run(std::nullopt, [this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { quelvan_dom_destroy_window(); }
+TForm1::~TForm1() {
+  quelvan_dom_on_key(nullptr, nullptr);
+  quelvan_dom_on_click(nullptr, nullptr);
+  quelvan_dom_on_focus(nullptr, nullptr);
+  quelvan_dom_on_close(nullptr, nullptr);
+  quelvan_dom_destroy_window();
+}
 
 // The layout is drawn for 96 pixels per inch and a "0" 12 pixels high. A
 // page's pixel is the CSS pixel, 96 to the inch by definition; the "0" is
@@ -128,14 +202,16 @@ void TForm1::CloseRequest() {
   if (close_request_) close_request_();
 }
 
+void TForm1::Hide() { quelvan_dom_hide_window(); }
+
 void TForm1::Show() {
   quelvan_dom_show_window();
   if (const auto first = form::FirstFocus(CanFocus)) Focus(*first, true);
   FocusChanged(Focused());
 }
 
-bool TForm1::KeyDown(ControlId control, int key, bool shift, bool ctrl, bool alt) {
-  const auto action = form::DecideKey(static_cast<form::Key>(key),
+bool TForm1::KeyDown(ControlId control, form::Key key, bool shift, bool ctrl, bool alt) {
+  const auto action = form::DecideKey(key,
                                       form::Modifiers{shift, ctrl, alt}, control, CanFocus);
   using Kind = form::KeyAction::Kind;
   switch (action.kind) {
@@ -193,26 +269,3 @@ std::optional<ControlId> TForm1::Focused() const {
 void TForm1::Focus(ControlId control, bool select_all) {
   quelvan_dom_focus(DomIndex(control), select_all);
 }
-
-// The page's events, as the toolkit hands them to the window.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE int quelvan_key(int control, int key, bool shift, bool ctrl, bool alt) {
-  if (Form1 == nullptr) return 0;
-  bool handled = false;
-  quelvan::ui::Guard::Run(static_cast<ControlId>(control), [&] {
-    handled = Form1->KeyDown(static_cast<ControlId>(control), key, shift, ctrl, alt);
-  });
-  return handled ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE void quelvan_click(int control) {
-  if (Form1 != nullptr) Form1->Click(static_cast<ControlId>(control));
-}
-
-EMSCRIPTEN_KEEPALIVE void quelvan_focus_changed(int control) {
-  if (Form1 == nullptr) return;
-  Form1->FocusChanged(control < 0 ? std::nullopt : std::optional(static_cast<ControlId>(control)));
-}
-
-}  // extern "C"

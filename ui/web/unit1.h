@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form/form.h"
+#include "ui/form/keyboard.h"
 
 class TForm1 {
  public:
@@ -38,11 +39,14 @@ class TForm1 {
 
   // Shows the window in the middle of the page, with the first focus.
   void Show();
+  // Takes the window off the screen (it stays in the page until destroyed).
+  void Hide();
 
   // The page's events, each under the guard.
   // A key pressed on `control`: whether the window handled it (the
   // browser's own handling is then prevented).
-  bool KeyDown(quelvan::form::ControlId control, int key, bool shift, bool ctrl, bool alt);
+  bool KeyDown(quelvan::form::ControlId control, quelvan::form::Key key, bool shift, bool ctrl,
+               bool alt);
   void Click(quelvan::form::ControlId control);
   void FocusChanged(std::optional<quelvan::form::ControlId> control);
 

@@ -4,8 +4,9 @@
 # back from outside by probe.exe (WM_GETTEXT, the focus of the program's
 # thread, the message box's text). The worked example by Enter and by a
 # click, "Error", the "abc" box and the focus after it, CE, the Tab order,
-# Escape, Down to the panel and Enter, minimise and restore, every close
-# path with exit code 0, a start-up failure with the fallback box and exit
+# Escape, Down to the panel and Enter, minimise and restore, a minimise
+# refused while the box is up, every close
+# path with exit code 0, decimal marks from the regional settings, a start-up failure with the fallback box and exit
 # code 1, and screenshots of the client area and of the error box.
 # Usage: on_display.sh WINE_RUN sh e2e_wine.sh WINE_RUN QUELVAN.EXE PROBE.EXE FAILING_START.EXE [SHOT.png [BOX_SHOT.png]]
 set -u
@@ -166,6 +167,33 @@ readable abc
 probe shot-box "$(winepath_of "${box_shot:-$work/box.png}")" >/dev/null || fail "abc: no screenshot of the box"
 [ "$(boxv main-enabled)" = 0 ] && ok "abc: main window disabled while the box is up" ||
   fail "abc: main window enabled under the box"
+# Minimising the box or the blocked main window, as the window manager's
+# button or a task bar asks it (openbox then iconifies every window of the
+# program): refused or undone. Both windows are on the screen again where
+# they were, the box up with X's input focus, and the OK below closes it.
+# iconify.py tells whether openbox acted on the request at all (it now and
+# then does not, and is asked again: RETRY lines).
+main_x=$(printf '0x%x' "$window")
+box_x=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+where() { xwininfo -id "$1" | awk '/Absolute upper-left/ { printf "%s ", $NF }'; }
+on_screen() {
+  [ "$(wm_state "$main_x")" = Normal ] && [ "$(wm_state "$box_x")" = Normal ] &&
+    [ "$(printf '0x%x' "$(xdotool getwindowfocus)")" = "$box_x" ]
+}
+within_3s() { i=0; until "$@"; do i=$((i + 1)); [ $i -ge 30 ] && return 1; sleep 0.1; done; }
+at="$(where "$main_x")$(where "$box_x")"
+for minimised in box main; do
+  [ "$minimised" = box ] && target=$box_x || target=$main_x
+  acted=$(/usr/bin/python3 "$(dirname "$0")/iconify.py" "$target" "$main_x" "$box_x")
+  echo "$acted" | grep '^RETRY' || true
+  acted=$(echo "$acted" | tail -n 1)
+  if within_3s on_screen && probe box >/dev/null && [ "$(where "$main_x")$(where "$box_x")" = "$at" ]; then
+    ok "abc: minimising the $minimised ($acted): both windows back, the box with the focus"
+  else
+    fail "abc: minimising the $minimised ($acted): main $(wm_state "$main_x"), box $(wm_state "$box_x"), X focus $(xdotool getwindowfocus), at $(where "$main_x")$(where "$box_x")(was $at)"
+  fi
+done
 # A click on the blocked main window, which the window manager raises: the
 # box must stay above it (the top of the X stacking order), still up.
 set -- $(value client-origin)
@@ -319,6 +347,18 @@ start && {
   click Button2
   finish "mark ·" 0
 }
+# --- Separators that code page 1252 lacks: the mark falls back to "." (the
+# code page's own query would give "?", and "30?0" would be read).
+for mark in "٫" "،" "、"; do
+  set_mark "$mark"
+  start && {
+    type_text "30.0"; key Tab; type_text 50; key Tab; type_text 40; key Return
+    read_texts
+    expect "mark $mark, not in the code page: 30.0 reads as 30" Edit4 "$worked"
+    click Button2
+    finish "mark $mark" 0
+  }
+done
 set_mark "."
 
 # --- A start-up failure: the fallback box, exit code 1.

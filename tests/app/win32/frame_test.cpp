@@ -1,8 +1,11 @@
 // The Win32 application frame in process: the error box and the fallback
 // box with their texts, captions, flags and owner, the windows disabled
 // while a box is up and the focus back afterwards; the settings change;
-// the close request; minimise and restore; the application window.
+// the close request; minimise and restore, and no minimise under the box;
+// the application window.
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "tests/ui/win32/fixture.h"
 
@@ -126,6 +129,68 @@ TEST_F(FrameTest, MinimiseAndRestoreTheWholeApplication) {
   EXPECT_TRUE(IsWindowVisible(Form().Handle()));
   EXPECT_FALSE(IsIconic(Application().Handle()));
   EXPECT_EQ(FocusName(), "Edit2");
+}
+
+// A minimise while the error box is up, of the application window (where a
+// window manager's iconify of any of the program's windows arrives: it stays
+// enabled under the box) or of the blocked main window: refused, every
+// window stays on the screen and the box active. A stand-in box: a popup
+// owned as the error box is, which disables its owner and runs the loop.
+struct UnderBox {
+  const char* minimised;
+  bool application_enabled, application_iconic, main_visible, box_visible, box_active;
+};
+std::vector<UnderBox>& SeenUnderBox() {
+  static std::vector<UnderBox> seen;
+  return seen;
+}
+int BoxMinimisedWhileUp(HWND owner, const std::wstring&, const std::wstring&, UINT) {
+  EnableWindow(owner, FALSE);
+  const HWND box = CreateWindowExW(0, L"STATIC", L"Quelvan", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                   0, 0, 120, 60, owner, nullptr, nullptr, nullptr);
+  SetActiveWindow(box);
+  Pump();
+  const std::pair<const char*, HWND> targets[] = {{"the application window", owner},
+                                                  {"the main window", Form1->Handle()}};
+  for (const auto& [name, target] : targets) {
+    SendMessageW(target, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    SeenUnderBox().push_back({name, IsWindowEnabled(owner) != 0, IsIconic(owner) != 0,
+                              IsWindowVisible(Form1->Handle()) != 0, IsWindowVisible(box) != 0,
+                              GetActiveWindow() == box});
+  }
+  DestroyWindow(box);
+  EnableWindow(owner, TRUE);
+  return IDOK;
+}
+
+TEST_F(FrameTest, MinimiseRefusedWhileTheErrorBoxIsUp) {
+  SetWindowTextW(Form().Edit1, L"abc");
+  SetWindowTextW(Form().Edit2, L"50");
+  SetWindowTextW(Form().Edit3, L"40");
+  SetFocus(Form().Edit2);
+  ui::Guard::SetReport(&app::ReportError);
+  app::SetMessageBoxFunction(&BoxMinimisedWhileUp);
+  SeenUnderBox().clear();
+  Press(VK_RETURN);
+  Pump();
+  ASSERT_EQ(SeenUnderBox().size(), 2u);
+  for (const UnderBox& seen : SeenUnderBox()) {
+    EXPECT_TRUE(seen.application_enabled) << seen.minimised;
+    EXPECT_FALSE(seen.application_iconic) << seen.minimised;
+    EXPECT_TRUE(seen.main_visible) << seen.minimised;
+    EXPECT_TRUE(seen.box_visible) << seen.minimised;
+    EXPECT_TRUE(seen.box_active) << seen.minimised;
+  }
+  // Afterwards as after any box; a minimise now minimises.
+  EXPECT_TRUE(IsWindowEnabled(Form().Handle()));
+  EXPECT_EQ(GetActiveWindow(), Form().Handle());
+  EXPECT_EQ(FocusName(), "Edit2");
+  SendMessageW(Form().Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  EXPECT_TRUE(IsIconic(Application().Handle()));
+  SendMessageW(Application().Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump();
 }
 
 // The shutdown step hides and destroys the main window with its controls.

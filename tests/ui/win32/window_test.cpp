@@ -2,6 +2,7 @@
 // table and scaled, fonts, creation order, the keyboard rules as data rows,
 // selection, the read-only result box and the handlers.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -245,6 +246,67 @@ TEST_P(ScaledWindow, LayoutFollowsTheMetrics) {
 INSTANTIATE_TEST_SUITE_P(Screens, ScaledWindow,
                          ::testing::Values(ScaledCase{120, 15}, ScaledCase{144, 18}),
                          [](const auto& row) { return std::to_string(row.param.pixels_per_inch) + "ppi"; });
+
+// At every density the window meets, with the "0" of the face it is drawn in
+// there: where the window font changed (every density but 96 pixels per
+// inch, where the labels keep the table's rectangles), each label is the
+// rectangle of its text in its font; at every density no label overlaps
+// another control (in the window's client area; a control inside the panel
+// lies within it, which is no overlap) or leaves the client area. Opaque
+// labels that overlapped would hide their neighbours' texts.
+class DensityWindow : public WindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    const int pixels_per_inch = GetParam();
+    const HFONT font = ui::CreateWindowFont(form::ScaledFontHeight(pixels_per_inch), false);
+    const TForm1::LayoutMetrics metrics{pixels_per_inch,
+                                        static_cast<int>(ui::TextExtent(font, L"0").cy)};
+    DeleteObject(font);
+    Open(&metrics);
+  }
+};
+
+form::Rect RectInWindow(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, Form1->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+bool Overlap(const form::Rect& a, const form::Rect& b) {
+  return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+TEST_P(DensityWindow, LabelsKeepTheirTextsRectangleAndOverlapNothing) {
+  std::string rects;
+  for (const form::Control& label : form::Controls()) {
+    if (label.kind != form::Kind::kLabel) continue;
+    const HWND window = Form().Control(label.id);
+    const form::Rect got = RectInWindow(window);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const SIZE text = ui::TextExtent(font, ui::Widen(form::Caption(label.id)));
+    if (GetParam() != form::kDesignPixelsPerInch) {
+      EXPECT_EQ(got.width, text.cx) << label.name;
+      EXPECT_EQ(got.height, text.cy) << label.name;
+    }
+    const form::Size client = ClientSize(Form().Handle());
+    EXPECT_TRUE(got.left >= 0 && got.top >= 0 && got.right() <= client.width &&
+                got.bottom() <= client.height)
+        << label.name << " " << Describe(got) << " outside the client area " << client.width
+        << "x" << client.height;
+    for (const form::Control& other : form::Controls()) {
+      if (other.id == label.id || label.parent == other.id) continue;
+      const form::Rect theirs = RectInWindow(Form().Control(other.id));
+      EXPECT_FALSE(Overlap(got, theirs))
+          << label.name << " " << Describe(got) << " overlaps " << other.name << " "
+          << Describe(theirs);
+    }
+    rects += " " + std::string(label.name) + " " + Describe(got);
+  }
+  std::printf("%d ppi:%s\n", GetParam(), rects.c_str());
+}
+INSTANTIATE_TEST_SUITE_P(Screens, DensityWindow, ::testing::Values(96, 120, 144, 168, 192, 216, 288),
+                         [](const auto& row) { return std::to_string(row.param) + "ppi"; });
 
 // First display: empty boxes, the focus in Edit1, Button1 default.
 TEST_F(WindowTest, FirstDisplay) {
