@@ -17,9 +17,17 @@
 // the loop has delivered everything and is about to wait, with the focus
 // settled, the oldest held event is sent back to the program through the X
 // server and taken as it returns, and so on: the program takes the queue as
-// fast as it can handle its events, however long it is. A focus that stays
-// unsettled for a second with input waiting releases the queue anyway (a
-// window manager may refuse the focus).
+// fast as it can handle its events, however long it is.
+//
+// A key waits for the window that the user types into, the box while one
+// is up, else the main window: however long the window manager takes to
+// put that window on screen (a window manager that stands still maps the
+// box only when it goes on), and then until it has the focus. Once it is
+// on screen and the focus has stayed elsewhere for a second with a key
+// waiting (a window manager may refuse the focus), the filter gives it the
+// focus itself; should the focus still not settle within another second,
+// the key is sent to that window as it is. Sent earlier, with the focus on
+// the main window that the box blocks, the key would have been dropped.
 #include <xcb/xcb.h>
 
 #include <QAbstractEventDispatcher>
@@ -183,18 +191,17 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
   // Whether the input event (a key or a core button event; null for a
   // button of the input extension) may become a toolkit event now: nothing
   // else was let through since the loop last waited, and for a key the
-  // focus is settled (or the limit released it). A returned event is older
-  // than every event held; a fresh one waits behind all that are held or
-  // travelling. A button goes to the window it was pressed in, wherever the
+  // focus is settled (or KeyWaits let it go unsettled). A returned event is
+  // older than every event held; a fresh one waits behind all that are held
+  // or travelling. A button goes to the window it was pressed in, wherever the
   // focus is.
   bool Take(CoreInput* input, bool returned = false) {
     const bool behind = !returned && (!held_.empty() || travelling_);
     if (in_flight_ || behind) return false;
     if (input != nullptr && IsKey(*input)) {
-      // One released by the limit is taken as it returns, settled or not;
-      // with no focus at all, the modal box is the one window that may
-      // take it, and the toolkit hands a key to its window when none has
-      // the focus.
+      // One let go unsettled is taken as it returns; the modal box is the
+      // one window that may take it, and where none of the program's
+      // windows has the focus the toolkit hands a key to its own window.
       const bool forced = returned && released_unsettled_;
       if (!forced && !FocusSettled()) return false;
       if (const QWindow* modal = QGuiApplication::modalWindow(); forced && modal != nullptr)
@@ -211,35 +218,73 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
       held_.push_back(input);
   }
 
+  // The window a key typed now is meant for: the modal box while one is
+  // up, else the main window.
+  const QWindow* TypedInto() const {
+    if (const QWindow* modal = QGuiApplication::modalWindow()) return modal;
+    const QWidget* main_form = application_.MainForm();
+    return main_form ? main_form->windowHandle() : nullptr;
+  }
+
+  // Gives the X focus to `window`, one of the program's, on screen.
+  void GiveFocus(const QWindow& window) {
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+  }
+
+  // Whether the key at the head of the queue waits for the focus (and the
+  // loop with it, woken by the limit at the latest), the focus unsettled:
+  // until the window it is meant for is on screen, however long that
+  // takes; then for the limit; then, once the filter has given that window
+  // the focus, for the limit again. After that it goes (and true comes
+  // back only while it must wait).
+  bool KeyWaits() {
+    const QWindow* target = TypedInto();
+    if (target == nullptr || !target->isExposed()) {
+      unsettled_since_.invalidate();  // the limit counts from the window's showing
+      focus_given_ = false;
+      settle_limit_.start(kSettleLimitMilliseconds);
+      return true;
+    }
+    // The limit counts from the moment the focus was found unsettled with
+    // a key waiting, not from the start of the queue: a long queue is
+    // taken at the program's pace, box after box.
+    if (!unsettled_since_.isValid()) unsettled_since_.start();
+    qint64 waited = unsettled_since_.elapsed();
+    if (waited >= kSettleLimitMilliseconds && !focus_given_) {
+      GiveFocus(*target);
+      focus_given_ = true;
+      unsettled_since_.start();
+      waited = 0;
+    }
+    if (waited >= kSettleLimitMilliseconds) return false;
+    // The limit stays armed for the rest of the wait: a coarse timer may
+    // fire a little early, and nothing else need wake the loop.
+    if (!settle_limit_.isActive())
+      settle_limit_.start(static_cast<int>(kSettleLimitMilliseconds - waited));
+    return true;
+  }
+
   // Everything converted has been delivered. The oldest held event goes
-  // back to the server: a key once the focus is settled (or has stayed
-  // unsettled for the limit), addressed to the main window, which lives as
-  // long as the loop runs (the window it was typed into, or a box, may be
-  // gone by the time the server takes it), and the connection hands it to
-  // the window that has the focus when it is taken; a button at once, to
-  // the window it was pressed in, or dropped if that window has gone.
+  // back to the server: a key once the focus is settled (or KeyWaits no
+  // longer holds it), addressed to the main window, which lives as long as
+  // the loop runs (the window it was typed into, or a box, may be gone by
+  // the time the server takes it), and the connection hands it to the
+  // window that has the focus when it is taken; a button at once, to the
+  // window it was pressed in, or dropped if that window has gone.
   void Release() {
     in_flight_ = false;
+    if (held_.empty() || FocusSettled()) {
+      // A wait for the focus ends here: the next one counts afresh.
+      unsettled_since_.invalidate();
+      focus_given_ = false;
+    }
     while (!held_.empty() && !travelling_) {
       CoreInput input = held_.front();
       const bool key = IsKey(input);
       const bool settled = FocusSettled();
-      if (settled) {
-        unsettled_since_.invalidate();
-      } else if (key) {
-        // The limit counts from the moment the focus was found unsettled
-        // with a key waiting, not from the start of the queue: a long
-        // queue is taken at the program's pace, box after box.
-        if (!unsettled_since_.isValid()) unsettled_since_.start();
-        const qint64 waited = unsettled_since_.elapsed();
-        if (waited < kSettleLimitMilliseconds) {
-          // The limit stays armed for the rest of the wait: a coarse timer
-          // may fire a little early, and nothing else need wake the loop.
-          if (!settle_limit_.isActive())
-            settle_limit_.start(static_cast<int>(kSettleLimitMilliseconds - waited));
-          return;
-        }
-      }
+      if (!settled && key && KeyWaits()) return;
       settle_limit_.stop();
       held_.pop_front();
       xcb_window_t destination = input.event;
@@ -271,7 +316,8 @@ class KeyOrderFilter : public QAbstractNativeEventFilter {
   xcb_connection_t* connection_;
   std::uint8_t input_opcode_;
   QTimer settle_limit_;
-  QElapsedTimer unsettled_since_;
+  QElapsedTimer unsettled_since_;  // a key waiting, the focus unsettled
+  bool focus_given_ = false;        // ... and the filter has given the focus
   std::deque<CoreInput> held_;
   bool travelling_ = false;           // the oldest held event is on its way back
   bool released_unsettled_ = false;  // ... sent by the limit, the focus unsettled

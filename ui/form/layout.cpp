@@ -64,11 +64,17 @@ Layout ScaleLayout(int pixels_per_inch, const LayoutMeasures& measures) {
   if (layout.scaled) {
     for (Rect& rect : layout.rects) rect = ScaleRect(rect, zero_height, kDesignZeroHeight);
     layout.own_font_height = MulDiv(kDesignFontHeight, zero_height, kDesignZeroHeight);
-    for (ControlId own : {ControlId::Label5, ControlId::Label6}) {
-      const Control& control = Describe(own);
-      layout.rects[Index(own)] = ResizeToExtent(
-          layout.rects[Index(own)], measures.text_extent(own, layout.own_font_height),
-          control.align);
+    // A label keeps the rectangle of its text in the font it ends with,
+    // from its scaled anchored edge: the window font's labels (when that
+    // font changed) as well as Label5 and Label6. Their rectangles from
+    // step 1 were already the text's at the new font; scaled, they would
+    // hold it twice as large again.
+    for (const Control& control : Controls()) {
+      if (control.kind != Kind::kLabel) continue;
+      if (!control.own_font && !layout.window_font_changed) continue;
+      const int height = control.own_font ? layout.own_font_height : layout.font_height;
+      Rect& rect = layout.rects[Index(control.id)];
+      rect = ResizeToExtent(rect, measures.text_extent(control.id, height), control.align);
     }
     layout.client = {MulDiv(kDesignClientSize.width, zero_height, kDesignZeroHeight),
                      MulDiv(kDesignClientSize.height, zero_height, kDesignZeroHeight)};

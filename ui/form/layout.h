@@ -63,8 +63,10 @@ Layout DesignLayout();
 //   2. the "0" of that font is measured; at 12, nothing else changes;
 //   3. otherwise every control, the panel's included, and the client area
 //      scale by (height of "0") / 12; the text boxes keep the height their
-//      font needs; the own fonts scale by the same ratio, and Label5 and
-//      Label6 resize to their text.
+//      font needs; the own fonts scale by the same ratio; then every label
+//      whose font changed (Label5 and Label6, and the window font's labels
+//      if step 1 changed that font) resizes to its text in its font,
+//      keeping its scaled left edge (right edge when right-aligned).
 Layout ScaleLayout(int pixels_per_inch, const LayoutMeasures& measures);
 
 }  // namespace quelvan::form

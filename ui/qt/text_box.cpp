@@ -2,6 +2,9 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +12,8 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace quelvan::ui {
 namespace {
@@ -25,6 +30,12 @@ QString MenuText(const char* text, QKeySequence::StandardKey key) {
 }
 
 }  // namespace
+
+QString FirstLine(const QString& text) {
+  const auto end = std::find_if(text.begin(), text.end(),
+                                [](QChar c) { return c == u'\r' || c == u'\n'; });
+  return text.left(end - text.begin());
+}
 
 TTextBox::TTextBox(QWidget* parent) : QLineEdit(parent) {
   setTextMargins(-kToolkitTextMargin, 0, -kToolkitTextMargin, 0);
@@ -44,6 +55,11 @@ void TTextBox::paintEvent(QPaintEvent* event) {
 }
 
 void TTextBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    Paste();
+    event->accept();
+    return;
+  }
   // Alt with a character (Ctrl not held: Ctrl+Alt is AltGr) is a system
   // key, not typing: no control has an accelerator, so it does nothing.
   const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -108,7 +124,7 @@ QMenu* TTextBox::CreateContextMenu() {
   add("edit-copy", MenuText("&Copy", QKeySequence::Copy), selected, [this] { copy(); });
   const QClipboard* clipboard = QGuiApplication::clipboard();
   add("edit-paste", MenuText("&Paste", QKeySequence::Paste),
-      editable && clipboard != nullptr && !clipboard->text().isEmpty(), [this] { paste(); });
+      editable && clipboard != nullptr && !clipboard->text().isEmpty(), [this] { Paste(); });
   add("edit-delete", QLineEdit::tr("Delete"), editable && hasSelectedText(), [this] { del(); });
   menu->addSeparator();
   add("select-all", MenuText("Select All", QKeySequence::SelectAll),
@@ -121,6 +137,53 @@ void TTextBox::contextMenuEvent(QContextMenuEvent* event) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
   event->accept();
+}
+
+
+void TTextBox::Paste(QClipboard::Mode mode) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (isReadOnly() || clipboard == nullptr) return;
+  const QString text = clipboard->text(mode);
+  if (text.isEmpty() && !hasSelectedText()) return;
+  // A move of the caret closes the step of undo that typing has open, as
+  // the toolkit's own paste does; an insert alone would join it. (Making a
+  // selection has closed it already.)
+  if (!hasSelectedText() && !this->text().isEmpty()) {
+    const int at = cursorPosition();
+    setCursorPosition(at > 0 ? at - 1 : at + 1);
+    setCursorPosition(at);
+  }
+  insert(FirstLine(text));
+}
+
+// The middle button pastes the X selection where the press put the caret.
+void TTextBox::mouseReleaseEvent(QMouseEvent* event) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard != nullptr &&
+      clipboard->supportsSelection()) {
+    deselect();
+    Paste(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+// Dropped text is dropped as its first line.
+void TTextBox::dropEvent(QDropEvent* event) {
+  const QMimeData* dropped = event->mimeData();
+  if (dropped == nullptr || !dropped->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  QMimeData first_line;
+  first_line.setText(FirstLine(dropped->text()));
+  QDropEvent drop(event->position(), event->possibleActions(), &first_line, event->buttons(),
+                  event->modifiers(), event->type());
+  drop.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&drop);
+  event->setDropAction(drop.dropAction());
+  event->setAccepted(drop.isAccepted());
 }
 
 }  // namespace quelvan::ui

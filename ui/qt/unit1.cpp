@@ -209,9 +209,9 @@ void TForm1::CreateControls() {
     }
     widget->setObjectName(QLatin1String(control.name));
     controls_[Index(control.id)] = widget;
-    // Labels are drawn on their parent, beneath every control with a
-    // window of its own: a label that the scaled layout makes wider than
-    // its text never covers a text box.
+    // Labels are drawn on their parent, beneath every other control: an
+    // opaque label never hides a box or a button, even where a caption in
+    // a face wider than the layout's reaches next to one.
     if (control.kind == form::Kind::kLabel) widget->lower();
   }
 

@@ -5,9 +5,10 @@
 # icon, the worked example by Enter and by a click on "計算", "Error",
 # the error box for "abc", "CE", minimise and restore, every way out (Exit,
 # Enter on Exit, Alt+F4, the window menu's Close, the close box) with exit
-# code 0, no CPU use while idle, and the end without a display; that keys
-# typed ahead of the error box reach it, and the window after it, however
-# long the burst, with a click taking its turn behind keys; that Alt with a
+# code 0, no CPU use while idle, and the end without a display; that pasted
+# text keeps its first line; that keys typed ahead of the error box reach
+# it, and the window after it, however long the burst and however long the
+# window manager takes, with a click taking its turn behind keys; that Alt with a
 # character types nothing; what the window manager may do to the window
 # and the box (no full screen; no move or minimise while the box is up);
 # and that without a session bus nothing is started or left running.
@@ -29,9 +30,13 @@ layout_positions_for "$quelvan" || exit 1
 failures=0
 pid=""
 clip_pid=""
+primary_pid=""
+wm_stopped=""
 cleanup() {
+  [ -n "$wm_stopped" ] && kill -CONT "$x11_wm_pid" 2>/dev/null
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+  [ -n "$primary_pid" ] && kill "$primary_pid" 2>/dev/null
   x11_stop
 }
 trap cleanup EXIT INT TERM
@@ -97,6 +102,22 @@ clip_reset() {
   pause 0.2
 }
 clipboard() { pause 0.2; timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# clip_set SELECTION FORMAT: the printf FORMAT's text into the clipboard
+# or the primary selection (SELECTION: clipboard or primary).
+clip_set() {
+  if [ "$1" = primary ]; then
+    [ -n "$primary_pid" ] && kill "$primary_pid" 2>/dev/null
+    # shellcheck disable=SC2059
+    printf "$2" | xclip -quiet -selection primary -i >/dev/null 2>&1 &
+    primary_pid=$!
+  else
+    [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
+    # shellcheck disable=SC2059
+    printf "$2" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    clip_pid=$!
+  fi
+  pause 0.2
+}
 
 # expect_clip WHAT WANTED: Ctrl+C copies WANTED (read again for up to 3 s,
 # as the copy may be late on a busy machine).
@@ -140,6 +161,31 @@ click Edit2; key ctrl+a BackSpace; key Return
 key Tab Tab
 expect_clip "Error for an empty box" "Error"
 click Edit2; type_text 50; key Return
+
+# ---- Pasted lines: a single-line box keeps the text before the first line
+# break, from the clipboard (Ctrl+V) as from the selection (middle button);
+# the three boxes then calculate.
+paste_case() {  # WHAT SELECTION FORMAT
+  click Button3
+  clip_set "$2" "$3"
+  if [ "$2" = primary ]; then
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$main" $(control_centre Edit1) click 2
+    pause 0.2
+  else
+    key ctrl+v
+  fi
+  key Tab; type_text 50; key Tab; type_text 40; key Return
+  pause 0.5
+  if box_found; then fail "paste $1: an error box"; key Return; fi
+  key Tab
+  expect_clip "paste $1: calculated" "$result"
+  key shift+Tab shift+Tab shift+Tab
+  expect_clip "paste $1: Edit1 holds the first line" "30"
+}
+paste_case "of '30' LF" clipboard '30\n'
+paste_case "of three CRLF lines" clipboard '30\r\n50\r\n40\r\n'
+paste_case "of '30' CR '50' by the middle button" primary '30\r50'
 
 # ---- "abc": the error box, and the earlier result kept -----------------
 click Edit1; key ctrl+a; type_text abc; key Return
@@ -253,6 +299,56 @@ for run in 1 2 3; do
   if [ -z "$e1$e4" ] && [ "$left" -eq 0 ]; then ok "click behind keys $run: box, closed, then CE"
   else fail "click behind keys $run: the click did not take its turn"; fi
 done
+
+# ---- A slow window manager: openbox stopped (SIGSTOP) before two quick
+# Enters and let go (SIGCONT) 0.5, 1.5 and 3 s later, so that the box is
+# mapped and focused only then. The second Enter waits for the box however
+# long that takes and closes it; with "x" behind them, the x reaches Edit1
+# after the box. QUELVAN_E2E_STALL_TRIALS sets the trials per stall (3).
+stall_trials=${QUELVAN_E2E_STALL_TRIALS:-3}
+stalled_keys() {  # SECONDS KEY...: the keys at 1 ms while openbox stands still
+  s_seconds=$1
+  shift
+  kill -STOP "$x11_wm_pid"
+  wm_stopped=1
+  xdotool key --delay 1 "$@"
+  sleep "$s_seconds"
+  kill -CONT "$x11_wm_pid"
+  wm_stopped=""
+}
+stall_case() {  # SECONDS KEYS (the words "Return Return" or "Return Return x")
+  burst_start
+  s_lost=0 s_n=0 s_text=abc
+  while [ $s_n -lt "$stall_trials" ]; do
+    s_n=$((s_n + 1))
+    # shellcheck disable=SC2086
+    stalled_keys "$1" $2
+    pause 0.6
+    s_left=0
+    within 3 box_count_is 0 || s_left=$(boxes)
+    while [ "$(boxes)" -gt 0 ]; do key Escape; pause 0.3; done
+    case $2 in *x) s_text=${s_text}x ;; esac
+    s_got=$(focused_text)
+    key End
+    if [ "$s_left" -ne 0 ] || [ "$s_got" != "$s_text" ]; then
+      s_lost=$((s_lost + 1))
+      echo "stall $1 s, $2: trial $s_n: $s_left box(es) left, Edit1 '$s_got', wanted '$s_text'"
+      burst_start
+      s_text=abc
+    fi
+  done
+  echo "stall $1 s, $2: $s_lost of $stall_trials trials lost a key"
+  if [ $s_lost -eq 0 ]; then ok "window manager stopped $1 s around $2: nothing lost, $stall_trials of $stall_trials"
+  else fail "window manager stopped $1 s around $2: a key lost $s_lost of $stall_trials times"; fi
+}
+for stall in 0.5 1.5 3; do
+  stall_case "$stall" "Return Return"
+  stall_case "$stall" "Return Return x"
+done
+within 5 main_active || fail "stalls: main window not active after"
+click Button3
+within 5 main_active || fail "stalls: main window not active after"
+click Button3
 
 # ---- Alt+character is a system key: no control has an accelerator, and
 # nothing reaches the box with the focus (here the empty Edit1).
@@ -390,6 +486,48 @@ if start; then
   set -- $pos
   xdotool mousemove "$(($1 + 6))" "$(($2 + 6))" click 1
   wait_exit "the close box"
+fi
+
+# ---- A window manager that gives a new box no focus (openbox's rule
+# "focus no" for dialogs, in an openbox that replaces the running one):
+# the program gives the box the focus itself a second after it is on
+# screen, and the second of two quick Enters closes it. In a program of
+# its own, openbox put back after.
+wm_replace() {  # [RC.XML]: openbox replaced by a new one (with that configuration)
+  r_old=$x11_wm_pid
+  # shellcheck disable=SC2086
+  openbox --replace --sm-disable ${1:+--config-file "$1"} >>"$x11_session_dir/openbox.log" 2>&1 &
+  x11_wm_pid=$!
+  r_i=0
+  while kill -0 "$r_old" 2>/dev/null && [ $r_i -lt 50 ]; do r_i=$((r_i + 1)); sleep 0.1; done
+  wait "$r_old" 2>/dev/null
+  pause 1
+}
+sed 's|<applications>|&<application class="*" type="dialog"><focus>no</focus></application>|' \
+  /etc/xdg/openbox/rc.xml >"$x11_session_dir/rc-nofocus.xml"
+if ! grep -q 'type="dialog"><focus>no' "$x11_session_dir/rc-nofocus.xml"; then
+  fail "no focus for new boxes: no <applications> in openbox's rc.xml"
+else
+  wm_replace "$x11_session_dir/rc-nofocus.xml"
+  if start; then
+    burst_start
+    n_lost=0
+    for n in 1 2 3 4 5; do
+      xdotool key --delay 1 Return Return
+      pause 0.6
+      within 3 box_count_is 0 || n_lost=$((n_lost + 1))
+      while [ "$(boxes)" -gt 0 ]; do
+        xdotool windowactivate "$(windows | grep -vx "$main" | head -n 1)" 2>/dev/null
+        key Return
+        pause 0.3
+      done
+    done
+    [ $n_lost -eq 0 ] && ok "no focus for new boxes: two quick Enters leave no box, 5 of 5" ||
+      fail "no focus for new boxes: a box left $n_lost of 5 times"
+    key alt+F4
+    wait_exit "no focus for new boxes"
+  fi
+  wm_replace
 fi
 
 # ---- No session bus: the program does without one, starts nothing and

@@ -134,8 +134,9 @@ struct ScaledCase {
 class ScaleLayoutScaled : public ::testing::TestWithParam<ScaledCase> {};
 
 // Every edge scaled by (height of "0") / 12 with halves away from zero;
-// boxes as high as their font needs; labels sized to their text from the
-// anchored, scaled edge.
+// boxes as high as their font needs; each label whose font changed keeps
+// the rectangle of its text, in the font it ends with, from its scaled
+// anchored edge (sized before the scaling, it would be scaled twice).
 TEST_P(ScaleLayoutScaled, EdgesScaleByTheRatio) {
   const auto [ppi, zero, reason] = GetParam();
   const FakeMeasures measures{zero};
@@ -151,27 +152,14 @@ TEST_P(ScaleLayoutScaled, EdgesScaleByTheRatio) {
     const Rect scaled{s(d.left), s(d.top), s(d.right()) - s(d.left), s(d.bottom()) - s(d.top)};
     if (control.kind == Kind::kEdit) {
       EXPECT_EQ(got, (Rect{scaled.left, scaled.top, scaled.width, zero + 8})) << Name(control.id);
-    } else if (control.kind == Kind::kLabel) {
-      // Window-font labels were sized to their text before the scaling;
-      // Label5 and Label6 after it, in their scaled own fonts.
+    } else if (control.kind == Kind::kLabel &&
+               (control.own_font || layout.window_font_changed)) {
       const int height = control.own_font ? zero : layout.font_height;
       const int width = height * 5 + static_cast<int>(Index(control.id));
-      const int anchor = control.align == Align::kRight ? d.right() : d.left;
-      if (control.own_font) {
-        EXPECT_EQ(got.width, width) << Name(control.id);
-        EXPECT_EQ(got.height, height + 1) << Name(control.id);
-        EXPECT_EQ(control.align == Align::kRight ? got.right() : got.left, s(anchor));
-      } else {
-        // Sized to the text only where the window font changed.
-        const Rect sized = layout.window_font_changed
-                               ? Rect{control.align == Align::kRight ? anchor - width : anchor,
-                                      d.top, width, height + 1}
-                               : d;
-        const Rect expected{s(sized.left), s(sized.top), s(sized.right()) - s(sized.left),
-                            s(sized.bottom()) - s(sized.top)};
-        EXPECT_EQ(got, expected) << Name(control.id);
-      }
+      const int left = control.align == Align::kRight ? scaled.right() - width : scaled.left;
+      EXPECT_EQ(got, (Rect{left, scaled.top, width, height + 1})) << Name(control.id);
     } else {
+      // Buttons, the panel, and labels in an unchanged window font.
       EXPECT_EQ(got, scaled) << Name(control.id);
     }
   }

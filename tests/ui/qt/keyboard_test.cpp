@@ -4,10 +4,14 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 
 #include <QMenu>
+
+#include <algorithm>
+#include <memory>
 
 #include "tests/ui/keyboard_walks.h"
 #include "tests/ui/qt/fixture.h"
@@ -429,6 +433,97 @@ class KeyboardTest : public QObject {
     QCOMPARE(items, (QStringList{"edit-undo", "|", "edit-cut", "edit-copy", "edit-paste",
                                  "edit-delete", "|", "select-all"}));
     QCOMPARE(states, enabled);
+  }
+
+  // Text pasted into a single-line box keeps what comes before its first
+  // line break (CR, LF or CRLF), inserted at the caret or over the
+  // selection, the caret after it; whatever way it is pasted.
+  void PasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("way");        // ctrl+v, shift+insert, menu, drop
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("before");     // the box's text, "|" the caret, [..] the selection
+    QTest::addColumn<QString>("after");
+    const QString ctrl_v = QStringLiteral("ctrl+v");
+    QTest::newRow("LF at the end") << ctrl_v << "30\n" << "|" << "30|";
+    QTest::newRow("CRLF, more lines") << ctrl_v << "30\r\n50\r\n40\r\n" << "|" << "30|";
+    QTest::newRow("CR alone") << ctrl_v << "30\r50" << "|" << "30|";
+    QTest::newRow("LF CR: the first break counts") << ctrl_v << "3\n\r0" << "|" << "3|";
+    QTest::newRow("no break: all of it, blanks kept") << ctrl_v << " 30 50 " << "|" << " 30 50 |";
+    QTest::newRow("at the caret, the rest of the box kept") << ctrl_v << "7\n8" << "1|2" << "17|2";
+    QTest::newRow("over the selection") << ctrl_v << "7\r\n" << "1[23]4" << "17|4";
+    QTest::newRow("a break first: the selection goes, nothing comes")
+        << ctrl_v << "\n30" << "1[23]4" << "1|4";
+    QTest::newRow("Shift+Insert") << "shift+insert" << "30\n50" << "|" << "30|";
+    QTest::newRow("the context menu's Paste") << "menu" << "30\r\n50" << "|" << "30|";
+    QTest::newRow("dropped text") << "drop" << "30\n50" << "|" << "30|";
+  }
+  void PasteKeepsTheFirstLine() {
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    auto* edit = static_cast<TTextBox*>(fixture_.Form().Edit1);
+    edit->setFocus(Qt::MouseFocusReason);
+    QString text = before;
+    text.remove(u'|').remove(u'[').remove(u']');
+    edit->setText(text);
+    const int open = static_cast<int>(before.indexOf(u'['));
+    if (open >= 0)
+      edit->setSelection(open, static_cast<int>(before.indexOf(u']')) - open - 1);
+    else
+      edit->setCursorPosition(static_cast<int>(before.indexOf(u'|')));
+    QApplication::clipboard()->setText(clipboard);
+    QWindow* window = fixture_.Form().windowHandle();
+    if (way == QLatin1String("ctrl+v")) {
+      QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("shift+insert")) {
+      QTest::keyClick(window, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+      std::unique_ptr<QMenu> menu(edit->CreateContextMenu());
+      const auto actions = menu->actions();
+      const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+        return action->objectName() == QLatin1String("edit-paste");
+      });
+      QVERIFY(paste != actions.end());
+      (*paste)->trigger();
+    } else {
+      QMimeData data;
+      data.setText(clipboard);
+      const QPoint at = edit->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(edit, &enter);
+      QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(edit, &move);
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(edit, &drop);
+      QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(edit->text(), QString(after).remove(u'|'));
+    QCOMPARE(edit->cursorPosition(), static_cast<int>(after.indexOf(u'|')));
+  }
+
+  // A paste is one step of undo, as the typing before it is another.
+  void PasteIsUndoneOnItsOwn_data() {
+    QTest::addColumn<bool>("select_all");  // Ctrl+A before the paste
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("undone");
+    QTest::newRow("at the caret after typing") << false << "1234" << "12";
+    QTest::newRow("over the typed text, Ctrl+A") << true << "34" << "12";
+  }
+  void PasteIsUndoneOnItsOwn() {
+    QFETCH(bool, select_all);
+    QFETCH(QString, pasted);
+    QFETCH(QString, undone);
+    QWindow* window = fixture_.Form().windowHandle();
+    QLineEdit* edit = fixture_.Form().Edit1;
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    if (select_all) QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("34\n5"));
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), pasted);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), undone);
   }
 
   // Edit4 takes the focus and shows a caret, lets its text be selected and

@@ -7,6 +7,8 @@
 // either way), 2 on bad arguments.
 //   screenshot_check --screen OUT.png
 // Only saves the whole screen.
+//   screenshot_check --grab WINDOW-ID OUT.png
+// Only saves the window's client area, whatever its size.
 //   screenshot_check --edit-bevel WINDOW-ID X TOP HEIGHT
 // Checks the window's column X for a text box from row TOP, HEIGHT rows
 // high, with a sunken bevel of two pixels on top and one light row below.
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
     Check(lightness(top + height - 1) > face, "a light bottom row");
     return failures == 0 ? 0 : 1;
   }
+  if (argc == 4 && QByteArray(argv[1]) == "--grab")
+    return QGuiApplication::primaryScreen()
+                   ->grabWindow(QString::fromLatin1(argv[2]).toULongLong(nullptr, 0))
+                   .save(QString::fromLocal8Bit(argv[3]))
+               ? 0
+               : 1;
   if (argc != 3) {
     std::fprintf(stderr, "usage: screenshot_check WINDOW-ID OUT.png\n");
     return 2;

@@ -154,12 +154,20 @@ class WindowTest : public QObject {
     QCOMPARE(PixelAt(&form, QPoint(2, 2)), face.rgb());
   }
 
+  // The rows with a "0" as Mona draws it at the window font's height are
+  // the densities a desktop sets; the others inject a face of their own.
   void LayoutScaled_data() {
     QTest::addColumn<int>("pixels_per_inch");
     QTest::addColumn<int>("zero_height");
     QTest::newRow("120 ppi: font 15, ratio 15/12") << 120 << 15;
     QTest::newRow("144 ppi: font 18, ratio 18/12, halves round up") << 144 << 18;
-    QTest::newRow("96 ppi, a face whose 0 is 13 high") << 96 << 13;
+    QTest::newRow("96 ppi, a face whose 0 is 13 high: labels scaled") << 96 << 13;
+    QTest::newRow("120 ppi, Mona: font 15, 0 of 16") << 120 << 16;
+    QTest::newRow("144 ppi, Mona: font 18, 0 of 19") << 144 << 19;
+    QTest::newRow("168 ppi, Mona: font 21, 0 of 22") << 168 << 22;
+    QTest::newRow("192 ppi, Mona: font 24, 0 of 25") << 192 << 25;
+    QTest::newRow("216 ppi, Mona: font 27, 0 of 28") << 216 << 28;
+    QTest::newRow("288 ppi, Mona: font 36, 0 of 37") << 288 << 37;
   }
   void LayoutScaled() {
     QFETCH(int, pixels_per_inch);
@@ -167,7 +175,8 @@ class WindowTest : public QObject {
     const int h = zero_height;
     fixture_.Open(std::make_unique<TForm1>(nullptr, TForm1::LayoutMetrics{pixels_per_inch, h}));
     TForm1& form = fixture_.Form();
-    QCOMPARE(form.font().pixelSize(), static_cast<int>(std::lround(12 * pixels_per_inch / 96.0)));
+    const int font_height = static_cast<int>(std::lround(12 * pixels_per_inch / 96.0));
+    QCOMPARE(form.font().pixelSize(), font_height);
     QCOMPARE(form.size(), QSize(Scaled(234, h), Scaled(214, h)));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     for (const DesignRect& design : kDesign) {
@@ -176,30 +185,56 @@ class WindowTest : public QObject {
       const QRect got = control->geometry();
       const int left = Scaled(d.x(), h), top = Scaled(d.y(), h);
       const int right = Scaled(d.x() + d.width(), h), bottom = Scaled(d.y() + d.height(), h);
-      QVERIFY2(got.y() == top, design.name);
+      auto* label = qobject_cast<QLabel*>(control);
+      const bool own_font = label == form.Label5 || label == form.Label6;
       if (qobject_cast<QLineEdit*>(control)) {
         // Edges scaled, height that of the font.
         QVERIFY2(got == QRect(left, top, right - left, h + kEditHeight - kDesignHeight),
                  design.name);
-      } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        // Resized to the text, then scaled: the anchored edge is the scaled
-        // design edge, and the text fits.
-        if (label->alignment() & Qt::AlignRight)
-          QVERIFY2(got.x() + got.width() == right, design.name);
-        else
-          QVERIFY2(got.x() == left, design.name);
-        QVERIFY2(got.width() >= TextExtent(label).width(), design.name);
-        QVERIFY2(got.height() >= TextExtent(label).height(), design.name);
+      } else if (label && (own_font || font_height != kDesignHeight)) {
+        // Its font changed: the rectangle of its text, from the scaled
+        // edge it is aligned to.
+        const QSize text = TextExtent(label);
+        const int x = (label->alignment() & Qt::AlignRight) ? right - text.width() : left;
+        QVERIFY2(got == QRect(QPoint(x, top), text),
+                 qPrintable(QStringLiteral("%1: %2, %3 %4 x %5")
+                                .arg(QLatin1String(design.name))
+                                .arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
       } else {
         QVERIFY2(got == QRect(left, top, right - left, bottom - top), design.name);
       }
     }
-    // Own fonts scale by the ratio; the two banner lines fit their text.
+    // No label reaches over another control or out of its parent.
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      const QWidget* parent = label->parentWidget();
+      QVERIFY2(parent->rect().contains(label->geometry()), qPrintable(label->objectName()));
+      for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(other == label || !other->geometry().intersects(label->geometry()),
+                 qPrintable(label->objectName() + QStringLiteral(" over ") + other->objectName()));
+    }
+    // Own fonts scale by the ratio.
     for (QWidget* own : {static_cast<QWidget*>(form.Label5), static_cast<QWidget*>(form.Label6),
                          static_cast<QWidget*>(form.Button3)})
       QCOMPARE(own->font().pixelSize(), Scaled(12, h));
-    QCOMPARE(form.Label5->width(), TextExtent(form.Label5).width());
-    QCOMPARE(form.Label6->width(), TextExtent(form.Label6).width());
+  }
+
+  // The Mona rows above hold the "0" that the face draws at each height.
+  void LayoutScaledRowsMatchTheFace_data() {
+    QTest::addColumn<int>("font_height");
+    QTest::addColumn<int>("zero_height");
+    for (const auto& [font, zero] : {std::pair{15, 16}, {18, 19}, {21, 22}, {24, 25}, {27, 28},
+                                     {36, 37}})
+      QTest::addRow("%d px", font) << font << zero;
+  }
+  void LayoutScaledRowsMatchTheFace() {
+    QFETCH(int, font_height);
+    QFETCH(int, zero_height);
+    fixture_.Open();
+    QFont font = fixture_.Form().font();
+    if (QFontInfo(font).family() != QStringLiteral("Mona")) QSKIP("the window's face is not Mona");
+    font.setPixelSize(font_height);
+    QCOMPARE(QFontMetrics(font).size(Qt::TextSingleLine, QStringLiteral("0")).height(),
+             zero_height);
   }
 
   // Labels keep their rectangle while the text fits; a caption the face

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <functional>
 #include <optional>
 #include <string>
@@ -484,6 +486,39 @@ TEST_F(WindowTest, TheResultBoxRefusesTyping) {
   PostMessageW(Form().Edit4, WM_CLEAR, 0, 0);
   Pump();
   EXPECT_EQ(Text(Form().Edit4), "25.4");
+}
+
+// Pasted text keeps what comes before its first line feed, a carriage
+// return before it dropped (the native single-line box does so), inserted
+// at the caret. (A carriage return alone, "30\r50", Wine's box keeps.)
+TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+  struct Case {
+    const wchar_t* clipboard;
+    const char* expected;  // Edit1 held "12", the caret after the "1"
+    const char* reason;
+  };
+  const Case cases[] = {
+      {L"30\n", "1302", "LF at the end"},
+      {L"30\r\n50\r\n40\r\n", "1302", "CRLF, more lines"},
+      {L" 30 50", "1 30 502", "no break: all of it, blanks kept"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t bytes = (std::wcslen(c.clipboard) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), c.clipboard, bytes);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(Form().Handle()));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);  // the clipboard owns it now
+    CloseClipboard();
+    SetWindowTextW(Form().Edit1, L"12");
+    SetFocus(Form().Edit1);
+    SendMessageW(Form().Edit1, EM_SETSEL, 1, 1);
+    PostMessageW(Form().Edit1, WM_PASTE, 0, 0);
+    Pump();
+    EXPECT_EQ(Text(Form().Edit1), c.expected) << c.reason;
+  }
 }
 
 // The handler's errors reach the report with the calculate button as
