@@ -8,8 +8,7 @@ set -eu
 release=${QUELVAN_BUILD_DIR:-build/release}
 x87=build/x87
 scripts/check-no-x87 "$release/cli/quelvan-calc"
-cmake -S . -B "$x87" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_GUI=OFF \
-  -DQUELVAN_ARITHMETIC=x87
+cmake --preset x87
 cmake --build "$x87" --parallel "$(nproc)" --target quelvan-calc core_tests arithmetic_tests quelvan_bench
 ctest --test-dir "$x87" --output-on-failure --parallel "$(nproc)" -L core
 corpus=$x87/batch-corpus.tsv

@@ -49,7 +49,9 @@ echo "memcheck clean over $lines_in lines"
 
 echo "== benchmarks (figures only)"
 echo "-- portable arithmetic (the default)"
-bench/ratios "$release/bench/quelvan_bench" || true
+bench/ratios "$release/bench/quelvan_bench"
 echo "-- x87 arithmetic"
-bench/ratios build/x87/bench/quelvan_bench || true
+cmake --preset x87 >/dev/null
+cmake --build build/x87 --parallel "${QUELVAN_JOBS:-$(nproc)}" --target quelvan_bench
+bench/ratios build/x87/bench/quelvan_bench
 "$release/bench/quelvan_batch_bench" "$release/cli/quelvan-calc" 100000 1000000

@@ -36,8 +36,7 @@ grep -q '^25,4163690552232$' "$work/native.comma" || { echo "no comma in the Ger
 for arch in aarch64 s390x; do
   build=build/$arch
   echo "-- $arch"
-  cmake -S . -B "$build" --toolchain "cmake/$arch-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DQUELVAN_WERROR=ON
+  cmake --preset "$arch"
   cmake --build "$build" --parallel "$jobs" --target quelvan-calc core_tests
   ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -L core
   locales=locales-le

@@ -65,10 +65,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
-fi
+cmake --preset windows >/dev/null
 cmake --build "$build" --parallel "$jobs" --target quelvan probe
 sh tests/app/win32/soak.sh cmake/wine-run.sh "$build/app/quelvan.exe" \
   "$build/tests/app/win32/probe.exe" "$native/cli/quelvan-calc" \

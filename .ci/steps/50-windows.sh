@@ -25,8 +25,7 @@ start=$(date +%s)
 $wine_run --version
 echo "-- created in $(($(date +%s) - start)) s"
 
-cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+cmake --preset windows
 cmake --build "$build" --parallel "$jobs"
 # One Wine program at a time: tests that switch Wine's locale (LANG) and the
 # others then never share a moment of the server's start-up. No test is
@@ -39,7 +38,7 @@ sh .ci/windows/check-imports.sh "$build/cli/quelvan-calc.exe" "$build/app/quelva
 
 # The Linux build of quelvan-calc, from ./test or built here.
 if [ ! -x "$native/cli/quelvan-calc" ]; then
-  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+  cmake --preset release -B "$native"
   cmake --build "$native" --parallel "$jobs" --target quelvan-calc
 fi
 
@@ -117,8 +116,7 @@ echo "-- quelvan-calc.exe with the separators ٫ ، 、 (not in code page 1252):
 
 # The other arithmetic (the default is portable): quelvan-calc.exe computing
 # on the x87 unit writes the same bytes.
-cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_ARITHMETIC=x87
+cmake --preset windows-x87
 cmake --build "$build-x87" --parallel "$jobs" --target quelvan-calc
 for input in lf comma; do
   (

@@ -40,8 +40,7 @@ trap cleanup EXIT
 
 # A build tree of the Windows step is reused.
 # The probes are tests' programs.
-cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=ON >/dev/null
+cmake --preset windows -DQUELVAN_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" --target windows-packages file_info make_shortcut probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=${QUELVAN_WINDOWS_SETUP:-$build/package/quelvan-$version-setup.exe}

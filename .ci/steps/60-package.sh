@@ -14,7 +14,7 @@ if [ -n "${QUELVAN_DEB:-}" ]; then
   deb=$QUELVAN_DEB
 else
   # A build tree from ./test is reused; the package needs the window program.
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
+  cmake --preset release -B "$build" >/dev/null
   cmake --build "$build" --parallel "${QUELVAN_JOBS:-$(nproc)}"
   rm -rf "$build/package"
   (cd "$build" && cpack -G DEB)

@@ -60,10 +60,9 @@ archived=$(tar -tzf "$dist/quelvan-$version.tar.gz" | grep -v '/$' | sed "s|^que
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$dist/quelvan-$version.tar.gz" -C "$work"
-cmake -S "$work/quelvan-$version" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_BUILD_TESTS=OFF \
-  -DQUELVAN_BUILD_GUI=OFF >/dev/null
-cmake --build "$work/build" --parallel "$jobs" --target quelvan-calc >/dev/null
-out=$("$work/build/cli/quelvan-calc" 30 50 40)
+(cd "$work/quelvan-$version" && cmake --preset release -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_BUILD_GUI=OFF >/dev/null)
+cmake --build "$work/quelvan-$version/build/release" --parallel "$jobs" --target quelvan-calc >/dev/null
+out=$("$work/quelvan-$version/build/release/cli/quelvan-calc" 30 50 40)
 [ "$out" = "25.4163690552232" ] || fail "quelvan-calc from the source archive printed '$out'"
 echo "-- 80-release: quelvan-$version.tar.gz holds HEAD's $(echo "$archived" | wc -l) files and builds"
 lap "page and sources"
