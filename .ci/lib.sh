@@ -1,5 +1,8 @@
 # What the steps of .ci/steps/ share, sourced by each (". .ci/lib.sh", from
 # the top of the source tree; the steps are POSIX sh scripts):
+# - the locale: C.UTF-8 whatever the machine sets, so that a step runs the
+#   same on a pristine system with no LANG (Wine passes arguments and paths,
+#   "30·0" or "C:\Tools\日本語", through the locale's character set);
 # - ci_jobs: the build and test parallelism (QUELVAN_JOBS, or every CPU);
 # - ci_at_exit and ci_work: clean-up run when the step ends, however it ends,
 #   and the step's temporary folder;
@@ -11,6 +14,10 @@
 # A pipe's status is its last command's (sh has no pipefail): the steps
 # capture a command's output before filtering it wherever its failure
 # matters.
+
+unset LC_ALL LC_CTYPE LC_NUMERIC LC_MESSAGES LANGUAGE
+LANG=C.UTF-8
+export LANG
 
 ci_jobs=${QUELVAN_JOBS:-$(nproc)}
 
