@@ -258,17 +258,6 @@ void TForm1::ApplyLayout(const LayoutMetrics* metrics) {
       }};
   layout_ = form::ScaleLayout(metrics ? metrics->pixels_per_inch : ScreenPixelsPerInch(),
                               measures);
-  // A label that resized to its text in the new window font keeps the
-  // rectangle of its text once the layout is scaled too: scaled again, it
-  // would be as many times wider than its text as the layout grew, and,
-  // opaque, cover the controls beside it. It keeps its scaled anchored edge.
-  if (layout_.window_font_changed && layout_.scaled) {
-    for (const form::Control& control : form::Controls())
-      if (control.kind == Kind::kLabel && !control.own_font)
-        layout_.rects[form::Index(control.id)] = form::ResizeToExtent(
-            layout_.rects[form::Index(control.id)],
-            measures.text_extent(control.id, layout_.font_height), control.align);
-  }
   window_font_ = CreateWindowFont(layout_.font_height, false);
   bold_font_ = CreateWindowFont(layout_.own_font_height, true);
   own_font_ = CreateWindowFont(layout_.own_font_height, false);
