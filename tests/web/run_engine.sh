@@ -24,32 +24,14 @@ fi
 
 # From here on inside the private session bus.
 . "$here/../support/x11_session.sh"
-launcher_pid=""
+. "$here/../support/atspi_session.sh"
 cleanup() {
-  if [ -n "$launcher_pid" ]; then
-    kill "$launcher_pid" 2>/dev/null
-    wait "$launcher_pid" 2>/dev/null
-  fi
+  atspi_bus_stop
   x11_stop
 }
 trap cleanup EXIT INT TERM
 x11_start 1024x768 || exit 1
-bus_owned() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-"$launcher" --launch-immediately >"$x11_session_dir/launcher.log" 2>&1 &
-launcher_pid=$!
-i=0
-until bus_owned; do
-  i=$((i + 1))
-  if [ $i -gt 100 ]; then
-    echo "run_engine: the accessibility bus did not start" >&2
-    cat "$x11_session_dir/launcher.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+atspi_bus_start "$x11_session_dir/launcher.log" || exit 1
 # Firefox and WebKitGTK join the accessibility bus only when told to; there
 # is no desktop here that would switch accessibility on.
 GNOME_ACCESSIBILITY=1 "$@"

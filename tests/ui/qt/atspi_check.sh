@@ -24,7 +24,7 @@ fi
 
 # From here on inside the private session bus.
 . "$here/../../support/x11_session.sh"
-. "$here/atspi_session.sh"
+. "$here/../../support/atspi_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

@@ -33,7 +33,7 @@ fi
 shift 3
 densities=${*:-96 120 144 168 192 216 288}
 . "$here/../../support/x11_session.sh"
-. "$here/atspi_session.sh"
+. "$here/../../support/atspi_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
