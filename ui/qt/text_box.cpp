@@ -13,7 +13,9 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
+#include <cstddef>
+
+#include "ui/form/first_line.h"
 
 namespace quelvan::ui {
 namespace {
@@ -32,9 +34,8 @@ QString MenuText(const char* text, QKeySequence::StandardKey key) {
 }  // namespace
 
 QString FirstLine(const QString& text) {
-  const auto end = std::find_if(text.begin(), text.end(),
-                                [](QChar c) { return c == u'\r' || c == u'\n'; });
-  return text.left(end - text.begin());
+  return text.left(static_cast<qsizetype>(
+      form::FirstLineLength(text.constData(), static_cast<std::size_t>(text.size()))));
 }
 
 TTextBox::TTextBox(QWidget* parent) : QLineEdit(parent) {

@@ -1,10 +1,13 @@
 #include "ui/win32/unit1.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "numtext/result_text.h"
+#include "ui/form/first_line.h"
 #include "ui/form/toolkit_errors.h"
 #include "ui/win32/accessible_description.h"
 #include "ui/win32/font.h"
@@ -75,6 +78,53 @@ void TakeDoubleClicksAsClicks(HWND button) {
   const auto procedure = GetWindowLongPtrW(button, GWLP_WNDPROC);
   if (!SetPropW(button, kButtonProcedure, reinterpret_cast<HANDLE>(procedure))) return;
   SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PushButtonProcedure));
+}
+
+// The text boxes' procedure in front of the class's: a paste (WM_PASTE,
+// which Ctrl+V sends too) takes the clipboard's text up to its first line
+// break and replaces the selection with it, as one step of undo. The class
+// itself would stop at a line feed only and keep a carriage return alone.
+// A read-only box is left to the class, which pastes nothing.
+constexpr wchar_t kEditProcedure[] = L"Quelvan.EditProcedure";
+
+// The clipboard's text up to its first line break; nothing when the
+// clipboard holds no text or cannot be opened.
+std::optional<std::wstring> ClipboardFirstLine(HWND owner) {
+  if (!OpenClipboard(owner)) return std::nullopt;
+  std::optional<std::wstring> line;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      // The text ends at its terminating null, or at the end of its memory.
+      const std::size_t capacity = GlobalSize(data) / sizeof(wchar_t);
+      const auto size = static_cast<std::size_t>(std::find(text, text + capacity, L'\0') - text);
+      line.emplace(text, form::FirstLineLength(text, size));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return line;
+}
+
+LRESULT CALLBACK TextBoxProcedure(HWND edit, UINT message, WPARAM w, LPARAM l) {
+  const auto procedure = reinterpret_cast<WNDPROC>(GetPropW(edit, kEditProcedure));
+  if (!procedure) return DefWindowProcW(edit, message, w, l);
+  if (message == WM_PASTE && (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) == 0) {
+    if (const auto line = ClipboardFirstLine(edit))
+      CallWindowProcW(procedure, edit, EM_REPLACESEL, TRUE,
+                      reinterpret_cast<LPARAM>(line->c_str()));
+    return 0;
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    RemovePropW(edit, kEditProcedure);
+  }
+  return CallWindowProcW(procedure, edit, message, w, l);
+}
+
+void PasteFirstLines(HWND edit) {
+  const auto procedure = GetWindowLongPtrW(edit, GWLP_WNDPROC);
+  if (!SetPropW(edit, kEditProcedure, reinterpret_cast<HANDLE>(procedure))) return;
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBoxProcedure));
 }
 
 // A push button's style word with its type (default or ordinary) replaced;
@@ -208,17 +258,6 @@ void TForm1::ApplyLayout(const LayoutMetrics* metrics) {
       }};
   layout_ = form::ScaleLayout(metrics ? metrics->pixels_per_inch : ScreenPixelsPerInch(),
                               measures);
-  // A label that resized to its text in the new window font keeps the
-  // rectangle of its text once the layout is scaled too: scaled again, it
-  // would be as many times wider than its text as the layout grew, and,
-  // opaque, cover the controls beside it. It keeps its scaled anchored edge.
-  if (layout_.window_font_changed && layout_.scaled) {
-    for (const form::Control& control : form::Controls())
-      if (control.kind == Kind::kLabel && !control.own_font)
-        layout_.rects[form::Index(control.id)] = form::ResizeToExtent(
-            layout_.rects[form::Index(control.id)],
-            measures.text_extent(control.id, layout_.font_height), control.align);
-  }
   window_font_ = CreateWindowFont(layout_.font_height, false);
   bold_font_ = CreateWindowFont(layout_.own_font_height, true);
   own_font_ = CreateWindowFont(layout_.own_font_height, false);
@@ -316,6 +355,7 @@ void TForm1::CreateControls() {
       // and read its unit as its description.
       quelvan::ui::SetAccessibleDescription(
           window, quelvan::ui::Widen(form::Caption(*form::UnitLabel(id))));
+      PasteFirstLines(window);
     }
     if (control.kind == Kind::kButton) TakeDoubleClicksAsClicks(window);
   }

@@ -488,10 +488,22 @@ TEST_F(WindowTest, TheResultBoxRefusesTyping) {
   EXPECT_EQ(Text(Form().Edit4), "25.4");
 }
 
-// Pasted text keeps what comes before its first line feed, a carriage
-// return before it dropped (the native single-line box does so), inserted
-// at the caret. (A carriage return alone, "30\r50", Wine's box keeps.)
+// Pasted text keeps what comes before its first line break (CR, LF or
+// CRLF), inserted at the caret, whether pasted by Ctrl+V or by WM_PASTE.
+// (A carriage return alone, "30\r50", the native box would keep.) The
+// paste replaces a selection and is undone as one step.
 TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+  const auto set_clipboard = [this](const wchar_t* text) {
+    const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(Form().Handle()));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);  // the clipboard owns it now
+    CloseClipboard();
+  };
   struct Case {
     const wchar_t* clipboard;
     const char* expected;  // Edit1 held "12", the caret after the "1"
@@ -500,25 +512,34 @@ TEST_F(WindowTest, PasteKeepsTheFirstLine) {
   const Case cases[] = {
       {L"30\n", "1302", "LF at the end"},
       {L"30\r\n50\r\n40\r\n", "1302", "CRLF, more lines"},
+      {L"30\r50", "1302", "a lone CR ends the line too"},
+      {L"30\r50\r40\r", "1302", "lone CRs, more lines"},
+      {L"30\n\r50", "1302", "LF CR: the first break counts"},
+      {L"\r50", "12", "a break first: nothing to insert"},
       {L" 30 50", "1 30 502", "no break: all of it, blanks kept"},
   };
-  for (const Case& c : cases) {
-    const std::size_t bytes = (std::wcslen(c.clipboard) + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), c.clipboard, bytes);
-    GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboard(Form().Handle()));
-    EmptyClipboard();
-    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);  // the clipboard owns it now
-    CloseClipboard();
-    SetWindowTextW(Form().Edit1, L"12");
-    SetFocus(Form().Edit1);
-    SendMessageW(Form().Edit1, EM_SETSEL, 1, 1);
+  const auto by_ctrl_v = [] { Press('V', false, true); };
+  const auto by_message = [this] {
     PostMessageW(Form().Edit1, WM_PASTE, 0, 0);
     Pump();
-    EXPECT_EQ(Text(Form().Edit1), c.expected) << c.reason;
+  };
+  for (const Case& c : cases) {
+    for (const bool ctrl_v : {false, true}) {
+      set_clipboard(c.clipboard);
+      SetWindowTextW(Form().Edit1, L"12");
+      SetFocus(Form().Edit1);
+      SendMessageW(Form().Edit1, EM_SETSEL, 1, 1);
+      ctrl_v ? by_ctrl_v() : by_message();
+      EXPECT_EQ(Text(Form().Edit1), c.expected) << c.reason << (ctrl_v ? ", Ctrl+V" : ", WM_PASTE");
+    }
   }
+  set_clipboard(L"30\r50");
+  SetWindowTextW(Form().Edit1, L"12");
+  SendMessageW(Form().Edit1, EM_SETSEL, 0, -1);
+  by_ctrl_v();
+  EXPECT_EQ(Text(Form().Edit1), "30") << "the selection replaced";
+  SendMessageW(Form().Edit1, EM_UNDO, 0, 0);
+  EXPECT_EQ(Text(Form().Edit1), "12") << "one step of undo";
 }
 
 // The handler's errors reach the report with the calculate button as
