@@ -43,7 +43,8 @@ under_load() {
   echo "-- $what under load: pinned to CPUs $cpus with $busy busy processes, at most $load_limit s"
   started=$(date +%s)
   status=0
-  timeout --kill-after=10 "$load_limit" taskset -c "$cpus" "$@" || status=$?
+  QUELVAN_SOAK_FOCUS_WAIT_S=${QUELVAN_SOAK_FOCUS_WAIT_S:-30} \
+    timeout --kill-after=10 "$load_limit" taskset -c "$cpus" "$@" || status=$?
   stop_busy
   echo "-- $what under load: $(($(date +%s) - started)) s, exit status $status"
   [ "$status" -ne 124 ] || echo "$what under load: not done in $load_limit s" >&2

@@ -61,6 +61,11 @@ PACE_MS = int(os.environ.get("QUELVAN_SOAK_PACE_MS", "5"))
 MEMORY_BOUND_KIB = 2048
 IDLE_SHARE = 0.03
 WAIT_S = 5.0
+# How long a key waits for X's input focus to reach the window typed into:
+# the window manager's part, which a loaded machine can slow down well
+# beyond the program's own answers (47-soak.sh raises it for its runs under
+# load).
+FOCUS_WAIT_S = float(os.environ.get("QUELVAN_SOAK_FOCUS_WAIT_S", WAIT_S))
 # Two clicks on one spot within this time make a double click, which the
 # soak keeps apart unless --double-clicks is given (see docs/tests.md).
 DOUBLE_CLICK_S = 0.6
@@ -766,10 +771,15 @@ class WineWindow(Window):
             if target is not None and focus == target:
                 break
             missed = True
-            if time.monotonic() - started > WAIT_S:
+            waited = time.monotonic() - started
+            if waited > FOCUS_WAIT_S:
                 raise Failed("X's input focus on 0x%x, not on the window typed into (%s), for"
                              " %.0f s" % (focus, "0x%x" % target if target else "none found",
-                                           WAIT_S))
+                                           FOCUS_WAIT_S))
+            if waited > 0.5:
+                # The box's window is looked up afresh: the one found first
+                # may have been a window on its way off the screen.
+                self.box_windows.pop(state.box, None)
             time.sleep(0.001)
         if missed:
             self.waits.append(time.monotonic() - started)
