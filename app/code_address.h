@@ -1,7 +1,7 @@
 // The platform's view of the program file: its name, and code addresses
 // counted from the load address of the module that holds them.
 // One implementation file per platform (code_address_posix.cpp,
-// code_address_win32.cpp).
+// code_address_win32.cpp, code_address_web.cpp).
 #pragma once
 
 #include <cstdint>

@@ -43,9 +43,6 @@ ErrorFacts DescribeError(std::exception_ptr error) noexcept;
 // `text` cut to at most `room` bytes, never inside a UTF-8 sequence.
 std::string_view TruncateUtf8(std::string_view text, std::size_t room) noexcept;
 
-// The error box's text: calc/errors.h.
-using quelvan::ErrorBoxText;
-
 // The fallback box's text from the template: the module name cut to its 63
 // bytes, the address as eight hexadecimal digits, a full stop after a
 // non-empty message that does not end with one, and the whole cut to the

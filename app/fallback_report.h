@@ -1,7 +1,8 @@
-// The top-level failure handler and the start-up failure report of a
-// toolkit whose fallback box can be shown at any moment, std::terminate
-// included: `Show` shows a composed fallback text. A toolkit that cannot
-// show it there (Qt writes it to the standard error stream) has its own.
+// The top-level failure handler of every toolkit, and the start-up failure
+// report of a toolkit whose fallback box can be shown at any moment: `Show`
+// shows a composed fallback text, or, where no box can be shown from
+// std::terminate (Qt), writes it to the standard error stream. Qt's start-up
+// failure report tries its box first and has its own.
 #pragma once
 
 #include <cstdlib>

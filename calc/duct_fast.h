@@ -42,13 +42,7 @@ inline Normal Round(Uint128 n, int e) {
     rest <<= 1;
     --e;
   }
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (q & 1))) {
-    if (++q == 0) {  // carried out: 2^64
-      q = kHalf;
-      ++e;
-    }
-  }
+  q = wide::RoundNearestEven(q, rest, e);
   return {q, e};
 }
 

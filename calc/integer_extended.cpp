@@ -152,18 +152,9 @@ Extended RoundAndPack(bool negative, int exponent, Uint128 m, std::uint16_t cont
   // The program's own settings and a normal result: 64 bits to nearest.
   if ((control & fp::kArithmeticFields) == (fp::kPrecision64 | fp::kRoundNearest) && field >= 1 &&
       field < kMaxFiniteField) {
-    auto q = static_cast<std::uint64_t>(m >> 64);
     const auto rest = static_cast<std::uint64_t>(m);
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest != 0) {
-      flags |= fp::kInexact;
-      if (rest > kHalf || (rest == kHalf && (q & 1))) {
-        if (++q == 0) {  // carried out: 2^64
-          q = kIntegerBit;
-          ++field;
-        }
-      }
-    }
+    if (rest != 0) flags |= fp::kInexact;
+    const std::uint64_t q = wide::RoundNearestEven(static_cast<std::uint64_t>(m >> 64), rest, field);
     return {q, static_cast<std::uint16_t>(field | (negative ? kSignMask : 0))};
   }
   const int p = PrecisionBits(control);

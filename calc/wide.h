@@ -33,6 +33,23 @@ constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
+// Contract: top * 2^64 + rest rounded to its top 64 bits, to nearest with
+// ties to even, for top with bit 63 set; `sticky` says that a nonzero part
+// lies below rest (dropped by the caller), which settles a tie upward. The
+// rounded top; where the rounding carries out of the 64 bits (top all ones,
+// rounded up) it is 2^63 and `exponent` goes up by one.
+constexpr std::uint64_t RoundNearestEven(std::uint64_t top, std::uint64_t rest, int& exponent,
+                                         bool sticky = false) {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  if (rest > kHalf || (rest == kHalf && (sticky || (top & 1)))) {
+    if (++top == 0) {  // carried out: 2^64
+      top = kHalf;
+      ++exponent;
+    }
+  }
+  return top;
+}
+
 inline int CountLeadingZeros(Uint128 m) {
   const auto high = static_cast<std::uint64_t>(m >> 64);
   return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));

@@ -58,16 +58,9 @@ inline Scaled RoundToExtended(Uint128 p, int exp2, bool sticky = false) {
   }
   const int lz = std::countl_zero(high);
   // (low >> 1) >> (63 - lz): low's top lz bits, with no shift by 64 at lz = 0.
-  auto significand = (high << lz) | ((low >> 1) >> (63 - lz));
-  const std::uint64_t rest = low << lz;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  const auto top = (high << lz) | ((low >> 1) >> (63 - lz));
   int exponent = 127 - lz + exp2;
-  if (rest > kHalf || (rest == kHalf && (sticky || (significand & 1)))) {
-    if (++significand == 0) {  // carried out of the 64 bits
-      significand = extended::kIntegerBit;
-      ++exponent;
-    }
-  }
+  const std::uint64_t significand = wide::RoundNearestEven(top, low << lz, exponent, sticky);
   return {significand, exponent};
 }
 

@@ -31,9 +31,9 @@ std::string InvalidNumberMessage(std::string_view text);
 void AppendInvalidNumberMessage(std::string& out, std::string_view text);
 
 namespace detail {
-// ToReal6(ParseNumber(text)), the way the calculation stores what it reads:
-// where the exact integer route applies, straight from its parts, without
-// the round trip through the arithmetic.
+// ToReal6(ParseNumber(text)) in one step: ParseNumberToWord as a Real6, for
+// the fuzzers, which hold it against the two steps. The calculation itself
+// reads through ParseNumberToWordUnchecked.
 Real6 ParseNumberToReal6(std::string_view text);
 // The same as the six-byte layout word (real6::ToWord).
 std::uint64_t ParseNumberToWord(std::string_view text);

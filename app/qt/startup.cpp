@@ -5,37 +5,21 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
-#include "app/code_address.h"
-
+#include "app/fallback_report.h"
+#include "app/library_setup.h"
 #include "app/qt/error_report.h"
-#include "app/error_text.h"
 #include "app/qt/fatal_message.h"
-#include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 
 namespace quelvan::app {
-namespace {
 
-[[noreturn]] void OnTerminate() {
-  std::exception_ptr error = std::current_exception();
-  if (error)
-    WriteFallbackText(FallbackTextFor(error));
-  else
-    WriteFallbackText(ComposeFallbackText("", platform::ProgramFileName(), 0, {}));
-  std::_Exit(kStartupFailureExitCode);
+// No box can be shown from std::terminate: the fallback text goes to the
+// standard error stream.
+void InstallTopLevelFailureHandler() {
+  std::set_terminate(&ShowFallbackAndEnd<&WriteFallbackText>);
 }
 
-}  // namespace
-
-void InstallTopLevelFailureHandler() { std::set_terminate(&OnTerminate); }
-
 void SetUpLibrary(InstallErrorReportFn install_report) {
-  ResetFloatingPoint();
-  install_report(&ReportError);
-  InstallFatalMessageHandler();
-  RefreshDecimalMark();
+  SetUpLibraryCommon(install_report, &ReportError, &InstallFatalMessageHandler);
 }
 
 namespace {

@@ -33,8 +33,6 @@ class Application : public ApplicationBase {
   template <class Form>
   void CreateForm(Form*& reference);
 
-  TForm1* MainForm() const { return main_form_; }
-
   // Posts the quit message; the loop takes it once the current event has
   // been handled.
   void Terminate();

@@ -1,9 +1,8 @@
 #include "app/web/startup.h"
 
 #include "app/fallback_report.h"
+#include "app/library_setup.h"
 #include "app/web/error_report.h"
-#include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "ui/web/guard.h"
 
 namespace quelvan::app {
@@ -12,11 +11,7 @@ void InstallTopLevelFailureHandler() {
   std::set_terminate(&ShowFallbackAndEnd<&ShowFallbackText>);
 }
 
-void SetUpLibrary() {
-  ResetFloatingPoint();
-  ui::Guard::SetReport(&ReportError);
-  RefreshDecimalMark();
-}
+void SetUpLibrary() { SetUpLibraryCommon(&ui::Guard::SetReport, &ReportError); }
 
 Application& CreateApplication(Shutdown& shutdown) {
   return DestroyedAtShutdown(new Application(), shutdown);

@@ -42,7 +42,6 @@ class Application : public ui::Window, public ApplicationBase {
   // the main window.
   template <class Form>
   void CreateForm(Form*& reference);
-  TForm1* MainForm() const { return main_form_; }
   // Posts the quit message with code 0; the loop ends when it takes it.
   void Terminate();
 

@@ -117,5 +117,35 @@ TEST(DivideWord, ByHalvesIsTheDivision) {
   }
 }
 
+// The one nearest-even step of the integer arithmetic, the number parser and
+// the duct's short route: each case's bits written out by hand.
+TEST(RoundNearestEven, TiesToEvenStickyAndCarry) {
+  constexpr std::uint64_t kTop = 0x8000'0000'0000'0000, kOnes = ~std::uint64_t{0};
+  struct Case {
+    std::uint64_t top, rest;
+    bool sticky;
+    std::uint64_t rounded;
+    int exponent_step;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {kTop | 6, 0, false, kTop | 6, 0, "exact: unchanged"},
+      {kTop | 6, kTop - 1, false, kTop | 6, 0, "just below the half: down"},
+      {kTop | 6, kTop - 1, true, kTop | 6, 0, "below the half, sticky: still down"},
+      {kTop | 6, kTop + 1, false, kTop | 7, 0, "just above the half: up"},
+      {kTop | 6, kTop, false, kTop | 6, 0, "a tie, even: stays"},
+      {kTop | 7, kTop, false, kTop | 8, 0, "a tie, odd: up to even"},
+      {kTop | 6, kTop, true, kTop | 7, 0, "a tie with a sticky part: above the half, up"},
+      {kOnes, kOnes, false, kTop, 1, "all ones rounded up: carried out, 2^63, one place up"},
+      {kOnes, kTop, false, kTop, 1, "all ones at a tie (odd): carried out"},
+      {kOnes - 1, kTop, false, kOnes - 1, 0, "below all ones at a tie (even): no carry"},
+  };
+  for (const Case& c : cases) {
+    int exponent = 10;
+    EXPECT_EQ(wide::RoundNearestEven(c.top, c.rest, exponent, c.sticky), c.rounded) << c.reason;
+    EXPECT_EQ(exponent, 10 + c.exponent_step) << c.reason;
+  }
+}
+
 }  // namespace
 }  // namespace quelvan

@@ -257,15 +257,25 @@ def update_worker(p):
     """Asks the browser to look for a new service worker; the state that
     the new one ends in: "activated", or "redundant" when it did not
     install."""
+    # The browser may have found the new worker itself (at a navigation)
+    # before the script asks: one already installing is followed too, and a
+    # worker's state is read when it is found, not only at its next change.
     return p.js_async("""
         var done = arguments[arguments.length - 1];
+        function follow(worker) {
+          function settled() {
+            if (worker.state != 'activated' && worker.state != 'redundant') return false;
+            done(worker.state);
+            return true;
+          }
+          if (!settled()) worker.addEventListener('statechange', settled);
+        }
         navigator.serviceWorker.getRegistration().then(function(registration) {
-          registration.addEventListener('updatefound', function() {
-            var worker = registration.installing;
-            worker.addEventListener('statechange', function() {
-              if (worker.state == 'activated' || worker.state == 'redundant') done(worker.state);
-            });
-          });
+          if (registration.installing) {
+            follow(registration.installing);
+            return;
+          }
+          registration.addEventListener('updatefound', function() { follow(registration.installing); });
           registration.update().catch(function(error) { done(String(error)); });
         });""")
 

@@ -12,8 +12,6 @@ class QLabel;
 
 namespace quelvan::ui {
 
-using form::MulDiv;
-
 inline QRect ToQRect(const form::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 inline form::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 

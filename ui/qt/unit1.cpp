@@ -18,9 +18,9 @@
 #include <string>
 #include <utility>
 
+#include "numtext/result_text.h"
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
-#include "ui/form/result.h"
 #include "ui/qt/classic_style.h"
 #include "ui/qt/guard.h"
 #include "ui/qt/icon.h"
@@ -319,7 +319,7 @@ void TForm1::Button1Click() {
   const std::string volume = Edit1->text().toStdString();
   const std::string area = Edit2->text().toStdString();
   const std::string frequency = Edit3->text().toStdString();
-  Edit4->setText(QString::fromStdString(form::DuctLengthText(volume, area, frequency)));
+  Edit4->setText(QString::fromStdString(quelvan::DuctLengthText(volume, area, frequency)));
   // A new text shows from its start, as a set text does in a native edit
   // box: a result wider than the box keeps its leading digits in view.
   Edit4->setCursorPosition(0);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "numtext/result_text.h"
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
-#include "ui/form/result.h"
 #include "ui/web/dom.h"
 #include "ui/web/guard.h"
 #include "ui/web/json.h"
@@ -188,7 +188,7 @@ void TForm1::Button1Click() {
   const std::string volume = Text(ControlId::Edit1);
   const std::string area = Text(ControlId::Edit2);
   const std::string frequency = Text(ControlId::Edit3);
-  SetText(ControlId::Edit4, form::DuctLengthText(volume, area, frequency));
+  SetText(ControlId::Edit4, quelvan::DuctLengthText(volume, area, frequency));
 }
 
 void TForm1::Button2Click() { CloseRequest(); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "numtext/result_text.h"
 #include "ui/form/first_line.h"
-#include "ui/form/result.h"
 #include "ui/form/toolkit_errors.h"
 #include "ui/win32/accessible_description.h"
 #include "ui/win32/font.h"
@@ -381,7 +381,7 @@ void TForm1::Button1Click() {
   const std::string volume = quelvan::ui::WindowText(Edit1);
   const std::string area = quelvan::ui::WindowText(Edit2);
   const std::string frequency = quelvan::ui::WindowText(Edit3);
-  quelvan::ui::SetWindowText(Edit4, form::DuctLengthText(volume, area, frequency));
+  quelvan::ui::SetWindowText(Edit4, quelvan::DuctLengthText(volume, area, frequency));
 }
 
 void TForm1::Button2Click() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }

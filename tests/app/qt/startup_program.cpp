@@ -4,11 +4,14 @@
 //   run                   the window closes itself: exit code 0
 //   form-create-error     its creation handler fails: reported, creation goes on
 //   construction-failure  its construction fails: fallback box, exit code 1
+//   terminate             an error escapes everything (std::terminate while
+//                         it is in flight): fallback text, exit code 1
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "app/qt/error_box.h"
@@ -49,6 +52,13 @@ struct StandIn : QWidget {
       g_report(this, std::make_exception_ptr(quelvan::EConvertError("FormCreate failed")));
     if (std::strcmp(g_mode, "construction-failure") == 0)
       throw quelvan::EConvertError("no layout");
+    if (std::strcmp(g_mode, "terminate") == 0) {
+      try {
+        throw quelvan::EConvertError("escaped");
+      } catch (...) {
+        std::terminate();
+      }
+    }
     std::printf("created\n");
     QTimer::singleShot(0, this, [this] {
       std::printf("shown: %s\n", isVisible() ? "yes" : "no");

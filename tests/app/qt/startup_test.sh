@@ -59,6 +59,17 @@ else
   echo "ok   construction failure"
 fi
 
+# An error that escapes everything: the top-level handler writes the
+# fallback text to standard error (no box from std::terminate), exit code 1.
+"$program" terminate >/dev/null 2>"$tmp/err"
+code=$?
+if [ $code -ne 1 ] || ! grep -q '^ｱﾌﾟﾘｹｰｼｮﾝ ｴﾗｰ$' "$tmp/err" ||
+   ! grep -q "^EConvertErrorがﾓｼﾞｭｰﾙ $name の\$" "$tmp/err" || ! grep -q '^escaped.$' "$tmp/err"; then
+  echo "FAIL terminate: exit code $code"; cat "$tmp/err"; failures=$((failures + 1))
+else
+  echo "ok   terminate"
+fi
+
 # No window system at all: the fallback text on standard error, exit code 1,
 # no abort.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -10,7 +10,7 @@
 #include "calc/fpenv.h"
 #include "numtext/decimal_mark.h"
 #include "ui/form/form.h"
-#include "ui/form/result.h"
+#include "numtext/result_text.h"
 
 namespace quelvan::form {
 namespace {

@@ -289,7 +289,7 @@ class WindowTest : public QObject {
     QFETCH(int, numerator);
     QFETCH(int, denominator);
     QFETCH(int, expected);
-    QCOMPARE(MulDiv(number, numerator, denominator), expected);
+    QCOMPARE(form::MulDiv(number, numerator, denominator), expected);
   }
 
   void CentredPositionOnTheScreen_data() {
