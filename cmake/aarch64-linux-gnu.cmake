@@ -2,7 +2,7 @@
 # under qemu-user (qemu-aarch64) with the target's libraries from
 # /usr/aarch64-linux-gnu.
 #
-#   cmake -S . -B build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake
+#   cmake --preset aarch64   (build/aarch64; CMakePresets.json)
 #
 # Builds the numeric core, quelvan-calc and the core's tests with the
 # portable arithmetic (there is no x87 unit); the window program is left out.

@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with MinGW-w64 (POSIX thread model), from
 # Debian: g++-mingw-w64-x86-64-posix, tests run under Wine.
 #
-#   cmake -S . -B build-win --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows   (build/windows; CMakePresets.json)
 #
 # Builds the numeric core, quelvan-calc.exe, the window program quelvan.exe
 # on the Win32 API, and their tests, linked statically so that the programs

@@ -2,7 +2,7 @@
 # under qemu-user (qemu-s390x) with the target's libraries from
 # /usr/s390x-linux-gnu.
 #
-#   cmake -S . -B build-s390x --toolchain cmake/s390x-linux-gnu.cmake
+#   cmake --preset s390x   (build/s390x; CMakePresets.json)
 #
 # Builds the numeric core, quelvan-calc and the core's tests with the
 # portable arithmetic (there is no x87 unit); the window program is left out.

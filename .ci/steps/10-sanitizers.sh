@@ -1,9 +1,9 @@
 # The core and command-line tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the window is left to the optimised build).
 set -eu
-build=build/asan
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVAN_WERROR=ON \
-  -DQUELVAN_SANITIZE=ON -DQUELVAN_BUILD_GUI=OFF
-cmake --build "$build" --parallel "$(nproc)"
+. .ci/lib.sh
+build=build/sanitizers
+cmake --preset sanitizers
+cmake --build "$build" --parallel "$ci_jobs"
 LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -LE ui
+  ctest --test-dir "$build" --output-on-failure --parallel "$ci_jobs" -LE ui

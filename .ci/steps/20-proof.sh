@@ -11,6 +11,7 @@
 # - the benchmark figures, printed (never asserted).
 # Uses the optimised build of ./test (build/release).
 set -eu
+. .ci/lib.sh
 release=${QUELVAN_BUILD_DIR:-build/release}
 
 if [ "${QUELVAN_PROOF_FULL:-1}" = 1 ]; then
@@ -49,7 +50,9 @@ echo "memcheck clean over $lines_in lines"
 
 echo "== benchmarks (figures only)"
 echo "-- portable arithmetic (the default)"
-bench/ratios "$release/bench/quelvan_bench" || true
+bench/ratios "$release/bench/quelvan_bench"
 echo "-- x87 arithmetic"
-bench/ratios build/x87/bench/quelvan_bench || true
+cmake --preset x87 >/dev/null
+cmake --build build/x87 --parallel "$ci_jobs" --target quelvan_bench
+bench/ratios build/x87/bench/quelvan_bench
 "$release/bench/quelvan_batch_bench" "$release/cli/quelvan-calc" 100000 1000000

@@ -4,6 +4,7 @@
 # leak check of a scripted run under valgrind (tests/app/qt/leak_check.sh), on
 # the build of ./test.
 set -eu
+. .ci/lib.sh
 build=${QUELVAN_BUILD_DIR:-build/release}
 sh tests/app/qt/e2e_x11.sh "$build/app/quelvan"
 sh tests/app/qt/box_memory.sh "$build/app/quelvan" 1100 100

@@ -2,5 +2,6 @@
 # on the build of ./test. Here a missing tool fails the run instead of
 # skipping the check.
 set -eu
+. .ci/lib.sh
 build=${QUELVAN_BUILD_DIR:-build/release}
 sh tests/ui/qt/atspi_check.sh "$build/app/quelvan"

@@ -9,10 +9,11 @@
 # the step's cores, with four busy processes pinned beside it, a shorter run
 # bounded in time.
 set -eu
+. .ci/lib.sh
 scripts/install-deps app gui a11y windows
 native=${QUELVAN_BUILD_DIR:-build/release}
 build=build/windows
-jobs=${QUELVAN_JOBS:-$(nproc)}
+jobs=$ci_jobs
 seed=${QUELVAN_SOAK_SEED:-20261221}
 load_events=${QUELVAN_SOAK_LOAD_EVENTS:-1000}
 load_limit=${QUELVAN_SOAK_LOAD_LIMIT:-600}  # seconds, each loaded soak
@@ -27,8 +28,7 @@ stop_busy() {
   for busy_pid in $busy_pids; do wait "$busy_pid" 2>/dev/null || true; done
   busy_pids=""
 }
-trap stop_busy EXIT
-trap 'exit 1' INT TERM
+ci_at_exit stop_busy
 # under_load WHAT COMMAND...: the command pinned to $cpus beside $busy busy
 # processes on the same cores, ended after $load_limit seconds.
 under_load() {
@@ -57,19 +57,9 @@ sh tests/app/qt/soak.sh "$native/app/quelvan" "$native/cli/quelvan-calc" \
 under_load "the Qt soak" sh tests/app/qt/soak.sh "$native/app/quelvan" "$native/cli/quelvan-calc" \
   --seed "$seed" --events "$load_events"
 
-work=$(mktemp -d)
-QUELVAN_WINEPREFIX=$work/prefix
-export QUELVAN_WINEPREFIX
-cleanup() {
-  stop_busy
-  WINEPREFIX=$QUELVAN_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
-fi
+ci_work
+ci_wine_prefix "$work/prefix"
+cmake --preset windows >/dev/null
 cmake --build "$build" --parallel "$jobs" --target quelvan probe
 sh tests/app/win32/soak.sh cmake/wine-run.sh "$build/app/quelvan.exe" \
   "$build/tests/app/win32/probe.exe" "$native/cli/quelvan-calc" \

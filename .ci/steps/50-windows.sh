@@ -5,28 +5,22 @@
 # build on the same batch input (LF, CRLF, German comma) and the same
 # arguments: the output must be the same bytes, the exit status the same.
 set -eu
+. .ci/lib.sh
 scripts/install-deps windows
 build=build/windows
 native=${QUELVAN_BUILD_DIR:-build/release}
 wine_run=cmake/wine-run.sh
-jobs=${QUELVAN_JOBS:-$(nproc)}
+jobs=$ci_jobs
 
-work=$(mktemp -d)
-QUELVAN_WINEPREFIX=$work/prefix
-export QUELVAN_WINEPREFIX
-cleanup() {
-  WINEPREFIX=$QUELVAN_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+ci_work
+ci_wine_prefix "$work/prefix"
 
 echo "-- Wine prefix in $QUELVAN_WINEPREFIX"
 start=$(date +%s)
 $wine_run --version
 echo "-- created in $(($(date +%s) - start)) s"
 
-cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+cmake --preset windows
 cmake --build "$build" --parallel "$jobs"
 # One Wine program at a time: tests that switch Wine's locale (LANG) and the
 # others then never share a moment of the server's start-up. No test is
@@ -39,43 +33,18 @@ sh .ci/windows/check-imports.sh "$build/cli/quelvan-calc.exe" "$build/app/quelva
 
 # The Linux build of quelvan-calc, from ./test or built here.
 if [ ! -x "$native/cli/quelvan-calc" ]; then
-  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON
+  cmake --preset release -B "$native"
   cmake --build "$native" --parallel "$jobs" --target quelvan-calc
 fi
 
-# Same input, same bytes out, same exit status.
-same_batch() {  # name input
-  status=0
-  "$native/cli/quelvan-calc" <"$2" >"$work/$1.linux" || status=$?
-  win_status=0
-  $wine_run "$build/cli/quelvan-calc.exe" <"$2" >"$work/$1.windows" || win_status=$?
-  if ! cmp "$work/$1.linux" "$work/$1.windows"; then
-    diff "$work/$1.linux" "$work/$1.windows" | head -20 >&2
-    echo "quelvan-calc.exe differs from the Linux build ($1)" >&2
-    exit 1
-  fi
-  if [ "$status" -ne "$win_status" ]; then
-    echo "exit status $win_status under Windows, $status under Linux ($1)" >&2
-    exit 1
-  fi
-  echo "-- $1: $(awk 'END { print NR }' "$2") lines, identical output, exit status $status"
-}
-sh .ci/windows/batch-corpus.sh 4000 >"$work/lf.txt"
-sed 's/$/\r/' "$work/lf.txt" >"$work/crlf.txt"
-same_batch lf "$work/lf.txt"
-same_batch crlf "$work/crlf.txt"
-cmp "$work/lf.linux" "$work/crlf.windows" || { echo "CRLF input gives other output than LF" >&2; exit 1; }
-# With the comma of a German system (Windows: the system locale, Linux: the
-# numeric locale, both from LANG).
-mkdir "$work/locales"
-localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8"
-sed 's/\./,/g' "$work/lf.txt" >"$work/comma.txt"
-(
-  unset LC_ALL LC_NUMERIC
-  export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
-  same_batch comma "$work/comma.txt"
-)
-grep -q '^25,4163690552232$' "$work/comma.windows" || { echo "no comma in the German output" >&2; exit 1; }
+# Same input, same bytes out, same exit status: LF, CRLF, and the comma of
+# a German system (Windows: the system locale, Linux: the numeric locale,
+# both from LANG).
+ci_batch_inputs "$work" 4000
+ci_batch_run "$work" linux locales-le "$native/cli/quelvan-calc"
+ci_batch_run "$work" windows locales-le $wine_run "$build/cli/quelvan-calc.exe"
+ci_batch_same "$work" linux windows quelvan-calc.exe
+cmp "$work/linux.lf" "$work/windows.crlf" || { echo "CRLF input gives other output than LF" >&2; exit 1; }
 
 # A decimal mark outside ASCII in the regional settings: "·" (U+00B7, the
 # byte 0xB7 of code page 1252). quelvan-calc.exe reads and writes it as the
@@ -117,21 +86,10 @@ echo "-- quelvan-calc.exe with the separators ٫ ، 、 (not in code page 1252):
 
 # The other arithmetic (the default is portable): quelvan-calc.exe computing
 # on the x87 unit writes the same bytes.
-cmake -S . -B "$build-x87" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_ARITHMETIC=x87
+cmake --preset windows-x87
 cmake --build "$build-x87" --parallel "$jobs" --target quelvan-calc
-for input in lf comma; do
-  (
-    if [ "$input" = comma ]; then
-      unset LC_ALL LC_NUMERIC
-      export LANG=de_DE.UTF-8 LOCPATH="$work/locales"
-    fi
-    $wine_run "$build-x87/cli/quelvan-calc.exe" <"$work/$input.txt" >"$work/$input.windows-x87" || true
-  )
-  cmp "$work/$input.windows" "$work/$input.windows-x87" ||
-    { echo "quelvan-calc.exe with the x87 arithmetic differs ($input)" >&2; exit 1; }
-done
-echo "-- quelvan-calc.exe: x87 and portable arithmetic agree"
+ci_batch_run "$work" windows-x87 locales-le $wine_run "$build-x87/cli/quelvan-calc.exe"
+ci_batch_same "$work" windows windows-x87 "quelvan-calc.exe with the x87 arithmetic"
 
 # The one-calculation form: standard output, standard error, exit status.
 for args in "30 50 40" "0 50 40" "abc 50 40" "30 -50 40" "1E39 50 40" "--help" "1 2"; do

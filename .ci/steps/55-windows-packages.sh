@@ -8,20 +8,22 @@
 # QUELVAN_WINDOWS_ZIP name other packages of the same version to check (the
 # release step's); the build's own are checked otherwise.
 set -eu
+. .ci/lib.sh
 scripts/install-deps windows windows-packages
 build=build/windows
-jobs=${QUELVAN_JOBS:-$(nproc)}
+jobs=$ci_jobs
 
 fail() { echo "55-windows-packages: $*" >&2; exit 1; }
 
-work=$(mktemp -d)
-WINEPREFIX=$work/prefix
+ci_work
+# The packages' own prefix, which the step's Wine runs use directly.
+ci_wine_prefix "$work/prefix" WINEPREFIX
 WINEDEBUG=-all
 # No host menu entries for the shortcuts; no Mono or Gecko installers.
 WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 # The build's own Wine runs (test discovery) keep to a prefix of their own.
-QUELVAN_WINEPREFIX=$work/build-prefix
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES QUELVAN_WINEPREFIX
+ci_wine_prefix "$work/build-prefix"
+export WINEDEBUG WINEDLLOVERRIDES
 # With the fixed address layout of cmake/wine-run.sh, where the system
 # allows it: with it, no Wine process start was seen to die before the
 # program ran (docs/windows-build.md).
@@ -29,19 +31,11 @@ wine=/usr/lib/wine/wine64
 if setarch -R true 2>/dev/null; then wine="setarch -R $wine"; fi
 wineserver=/usr/lib/wine/wineserver
 . tests/support/x11_session.sh
-cleanup() {
-  for prefix in "$WINEPREFIX" "$QUELVAN_WINEPREFIX"; do
-    WINEPREFIX=$prefix $wineserver -k 2>/dev/null || true
-  done
-  x11_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+ci_at_exit x11_stop
 
 # A build tree of the Windows step is reused.
 # The probes are tests' programs.
-cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON -DQUELVAN_BUILD_TESTS=ON >/dev/null
+cmake --preset windows -DQUELVAN_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" --target windows-packages file_info make_shortcut probe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 setup=${QUELVAN_WINDOWS_SETUP:-$build/package/quelvan-$version-setup.exe}
@@ -156,7 +150,8 @@ start_shortcut() {
 
 # run_calc PROGRAM WHAT: the worked example.
 run_calc() {
-  out=$($wine "$1" 30 50 40 | tr -d '\r')
+  out=$($wine "$1" 30 50 40) || fail "$1 30 50 40 failed"
+  out=$(printf '%s\n' "$out" | tr -d '\r')
   [ "$out" = "25.4163690552232" ] || fail "$2 30 50 40 printed '$out'"
   echo "-- $2 30 50 40: $out"
 }

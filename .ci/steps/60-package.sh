@@ -2,6 +2,7 @@
 # apt-get as a user would, checked in place, then removed again.
 # QUELVAN_DEB names another package to check (the release step's).
 set -eu
+. .ci/lib.sh
 scripts/install-deps packaging
 build=${QUELVAN_BUILD_DIR:-build/release}
 app_id=io.github.quelvan.Quelvan
@@ -14,8 +15,8 @@ if [ -n "${QUELVAN_DEB:-}" ]; then
   deb=$QUELVAN_DEB
 else
   # A build tree from ./test is reused; the package needs the window program.
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_WERROR=ON >/dev/null
-  cmake --build "$build" --parallel "${QUELVAN_JOBS:-$(nproc)}"
+  cmake --preset release -B "$build" >/dev/null
+  cmake --build "$build" --parallel "$ci_jobs"
   rm -rf "$build/package"
   (cd "$build" && cpack -G DEB)
   deb=$(ls "$build"/package/quelvan_*.deb)
@@ -40,7 +41,7 @@ purge_on_failure() {
     $sudo apt-get purge -y -qq quelvan >/dev/null 2>&1 || true
   fi
 }
-trap purge_on_failure EXIT
+ci_at_exit purge_on_failure
 $sudo apt-get install -y -qq --no-install-recommends "$deb"
 installed=yes
 
@@ -95,7 +96,10 @@ PY
 echo "-- $copyright: machine-readable, every file Expat, the text of LICENSE"
 
 # Removal leaves none of the package's files behind.
-files=$(dpkg-query -L quelvan | while read -r f; do [ -d "$f" ] || echo "$f"; done)
+# The list first, then filtered: a pipe would hide dpkg-query's failure.
+listed=$(dpkg-query -L quelvan) || fail "dpkg-query -L quelvan"
+files=$(printf '%s\n' "$listed" | while read -r f; do [ -d "$f" ] || echo "$f"; done)
+[ -n "$files" ] || fail "dpkg-query lists no files of quelvan"
 $sudo apt-get purge -y -qq quelvan
 installed=""
 if dpkg-query -W -f='${Status}' quelvan 2>/dev/null | grep -q 'installed'; then

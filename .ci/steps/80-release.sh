@@ -9,7 +9,8 @@
 # it parses as YAML, runs on version tags in a
 # Debian 12 container, and its run lines call only the project's scripts.
 set -eu
-jobs=${QUELVAN_JOBS:-$(nproc)}
+. .ci/lib.sh
+jobs=$ci_jobs
 dist=dist
 fail() { echo "80-release: $*" >&2; exit 1; }
 words() { printf '%s\n' "$1" | tr '\n' ' '; }  # a list's lines on one line
@@ -57,13 +58,11 @@ echo "-- 80-release: the web zip and quelvan-$version.html are the page's files"
 archived=$(tar -tzf "$dist/quelvan-$version.tar.gz" | grep -v '/$' | sed "s|^quelvan-$version/||" | sort)
 [ "$archived" = "$(git -c safe.directory="$PWD" ls-tree -r --name-only HEAD | sort)" ] ||
   fail "the source archive's files are not those of HEAD"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+ci_work
 tar -xzf "$dist/quelvan-$version.tar.gz" -C "$work"
-cmake -S "$work/quelvan-$version" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DQUELVAN_BUILD_TESTS=OFF \
-  -DQUELVAN_BUILD_GUI=OFF >/dev/null
-cmake --build "$work/build" --parallel "$jobs" --target quelvan-calc >/dev/null
-out=$("$work/build/cli/quelvan-calc" 30 50 40)
+(cd "$work/quelvan-$version" && cmake --preset release -DQUELVAN_BUILD_TESTS=OFF -DQUELVAN_BUILD_GUI=OFF >/dev/null)
+cmake --build "$work/quelvan-$version/build/release" --parallel "$jobs" --target quelvan-calc >/dev/null
+out=$("$work/quelvan-$version/build/release/cli/quelvan-calc" 30 50 40)
 [ "$out" = "25.4163690552232" ] || fail "quelvan-calc from the source archive printed '$out'"
 echo "-- 80-release: quelvan-$version.tar.gz holds HEAD's $(echo "$archived" | wc -l) files and builds"
 lap "page and sources"

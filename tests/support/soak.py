@@ -28,8 +28,11 @@ One checker holds the window to these rules while the input runs and after:
     an event's effect a moment late;
   - an Enter that should calculate does (result or box), CE clears, and
     Enter, Space or Escape close the box;
-  - resident memory at the end within MEMORY_BOUND_KIB of the memory after the
-    first hundred events;
+  - resident memory at the end within MEMORY_BOUND_KIB of the baseline: the
+    memory once the first error box has come and gone, and not before the
+    hundredth event (the first box makes the program's one-time allocations,
+    about 2 MiB on Qt: the dialog and the faces of its text); in a run
+    without any box, the memory after the first hundred events;
   - idle within a second after the input stops: CPU time then grows by less
     than IDLE_SHARE of the time.
 
@@ -356,7 +359,10 @@ class Soak:
     def run(self):
         generator = Generator(self.seed, self.window.clickable())
         state = self.settled()
-        memory_start = None
+        # The baseline: see the module's docstring.
+        baseline_after = min(100, self.events)
+        memory_start = memory_early = None
+        baseline_event = None
         started = time.monotonic()
         for n in range(1, self.events + 1):
             event = generator.next(state)
@@ -367,8 +373,11 @@ class Soak:
             if self.trace:
                 print("%6d %-34s %r" % (n, describe(event), after))
             state = after
-            if n == min(100, self.events):
-                memory_start = self.window.memory_kib()
+            if n == baseline_after:
+                memory_early = self.window.memory_kib()
+            if (memory_start is None and n >= baseline_after and self.counts["boxes"] > 0
+                    and not after.box):
+                memory_start, baseline_event = self.window.memory_kib(), n
         seconds = time.monotonic() - started
         # The end of the input: a box left up is closed as a user would, then
         # none may come back.
@@ -380,6 +389,13 @@ class Soak:
         if state.boxes:
             self.fail("an error box left after the input stopped")
         memory_end = self.window.memory_kib()
+        if memory_start is None:
+            if self.counts["boxes"] == 0:
+                memory_start, baseline = memory_early, "after %d events, no error box" % baseline_after
+            else:  # the only box closed after the stream
+                memory_start, baseline = memory_end, "at the end, the first error box closed"
+        else:
+            baseline = "after event %d, the first error box closed" % baseline_event
         ticks0, t0 = self.window.cpu_ticks(), time.monotonic()
         time.sleep(3.0)
         ticks1, t1 = self.window.cpu_ticks(), time.monotonic()
@@ -388,8 +404,8 @@ class Soak:
               " boxes, %d CE" % (self.events, seconds, 1000 * seconds / self.events,
                                  self.counts["calculations"], self.counts["results"],
                                  self.counts["boxes"], self.counts["clears"]))
-        print("soak: resident memory %d KiB after %d events, %d KiB at the end (%+d KiB)"
-              % (memory_start, min(100, self.events), memory_end, memory_end - memory_start))
+        print("soak: resident memory %d KiB %s, %d KiB at the end (%+d KiB)"
+              % (memory_start, baseline, memory_end, memory_end - memory_start))
         print("soak: idle from 1 s after the input: %d clock ticks of CPU in %.1f s (%.1f%%)"
               % (ticks1 - ticks0, t1 - t0, 100 * share))
         if self.window.focus_report():
