@@ -43,7 +43,7 @@ parser.add_argument("--also", action="append", default=[])
 parser.add_argument("--loads", type=int, default=15)
 args = parser.parse_args()
 LOADS = args.loads
-pages = [("page", args.web_dir)] + [tuple(spec.split("=", 1)) for spec in args.also]
+pages = [("page", args.web_dir)] + [tuple(labelled.split("=", 1)) for labelled in args.also]
 
 print("== the files as they lie, and as sent compressed")
 for label, web_dir in pages:
