@@ -12,6 +12,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODULE = b"\0asm" + bytes(range(256)) * 8
+# Made once, with no time stamp: gzip's header otherwise holds the second it
+# was made in, and the file and the expected body could differ by one.
+GZIPPED = gzip.compress(MODULE, mtime=0)
 
 
 class ServeTest(unittest.TestCase):
@@ -21,7 +24,7 @@ class ServeTest(unittest.TestCase):
         with open(os.path.join(cls.folder, "quelvan.wasm"), "wb") as f:
             f.write(MODULE)
         with open(os.path.join(cls.folder, "quelvan.wasm.gz"), "wb") as f:
-            f.write(gzip.compress(MODULE))
+            f.write(GZIPPED)
         with open(os.path.join(cls.folder, "quelvan.wasm.br"), "wb") as f:
             f.write(b"brotli stand-in")
         with open(os.path.join(cls.folder, "plain.js"), "wb") as f:
@@ -48,8 +51,8 @@ class ServeTest(unittest.TestCase):
     def test_by_accept_encoding(self):
         rows = [
             ("gzip, deflate, br", "br", b"brotli stand-in", "br preferred"),
-            ("gzip", "gzip", gzip.compress(MODULE), "gzip alone"),
-            ("br;q=0, gzip", "gzip", gzip.compress(MODULE), "br refused by q=0"),
+            ("gzip", "gzip", GZIPPED, "gzip alone"),
+            ("br;q=0, gzip", "gzip", GZIPPED, "br refused by q=0"),
             ("identity", None, MODULE, "no encoding accepted"),
             (None, None, MODULE, "no header"),
             ("*", "br", b"brotli stand-in", "any encoding"),
