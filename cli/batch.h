@@ -49,12 +49,12 @@ class LineStream {
   int status_ = 0;
 };
 
-// Streams `in` to `out` line by line, with the process-wide mark; LF or CRLF endings, a last line
-// without LF counts. Returns the exit status: 0, 2 when a line was
-// malformed, or, reported by ReportStreamFailure, kExitWriteFailed when
-// writing failed (the run stops there) or kExitReadFailed when reading did
-// (the lines read in full are still written). A lost write or read decides
-// the status over malformed lines.
+// Streams `in` to `out` line by line, with the process-wide mark; LF or
+// CRLF endings, a last line without LF counts. Returns the exit status: 0,
+// 2 when a line was malformed, or, reported by ReportStreamFailure,
+// kExitWriteFailed when writing failed (the run stops there) or
+// kExitReadFailed when reading did (the lines read in full are still
+// written). A lost write or read decides the status over malformed lines.
 int RunBatch(std::FILE* in, std::FILE* out);
 
 }  // namespace quelvan::cli
