@@ -1,22 +1,18 @@
 #include "numtext/decimal_mark.h"
 
-#include "numtext/mark_text.h"
 #include "numtext/system_locale.h"
 
 namespace quelvan {
-namespace {
+
 static_assert(platform::kMaxSpelling == MarkSpelling::kMaxSize);
 
-// Written only by RefreshDecimalMark (and the test hook); everything runs on
-// the user-interface thread, so no lock is needed.
-constinit MarkSpelling g_mark('.');
-}  // namespace
+// Constant-initialised: "." before any code runs, whatever the order in
+// which the program's globals are made.
+constinit MarkSpelling detail::g_current_mark('.');
 
-char DecimalMark() noexcept { return g_mark.Mark(); }
+std::string_view DecimalMarkSpelling() noexcept { return detail::g_current_mark.Spelling(); }
 
-std::string_view DecimalMarkSpelling() noexcept { return g_mark.Spelling(); }
-
-MarkSpelling MarkSpelling::Current() noexcept { return g_mark; }
+MarkSpelling MarkSpelling::Current() noexcept { return detail::g_current_mark; }
 
 void RefreshDecimalMark() noexcept {
   const char mark = platform::SystemDecimalSeparator().value_or('.');
@@ -25,10 +21,10 @@ void RefreshDecimalMark() noexcept {
   detail::SetDecimalMark(mark, std::string_view(spelling, size));
 }
 
-void detail::SetDecimalMark(char mark) noexcept { g_mark = MarkSpelling(mark); }
+void detail::SetDecimalMark(char mark) noexcept { g_current_mark = MarkSpelling(mark); }
 
 void detail::SetDecimalMark(char mark, std::string_view spelling) noexcept {
-  g_mark = MarkSpelling(mark, spelling);
+  g_current_mark = MarkSpelling(mark, spelling);
 }
 
 }  // namespace quelvan

@@ -3,12 +3,20 @@
 
 #include <string_view>
 
+#include "numtext/mark_text.h"
 #include "numtext/number_format.h"
 
 namespace quelvan {
 
+namespace detail {
+// The current mark and its spelling. Written only by RefreshDecimalMark and
+// SetDecimalMark; everything runs on the user-interface thread, so no lock
+// is needed. Read inline: every form without a format reads it per call.
+extern MarkSpelling g_current_mark;
+}  // namespace detail
+
 // The current decimal mark, one byte; "." until the system says otherwise.
-char DecimalMark() noexcept;
+inline char DecimalMark() noexcept { return detail::g_current_mark.Mark(); }
 
 // The current format: the one that ParseNumber, FormatNumber and the
 // result text use where none is passed in.
