@@ -83,8 +83,13 @@ CONDITIONS = [
 ]
 
 
+MEMORY = ("VmRSS", "RssAnon", "RssFile")
+
+
 def renderer_rss_kib(browser_pid):
-    """The resident sizes of the browser's renderer processes, by pid."""
+    """The resident sizes of the browser's renderer processes, by pid: each
+    a dict of MEMORY's fields (the whole resident size, its private
+    anonymous part, its part mapped from files), in KiB."""
     children = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -104,9 +109,8 @@ def renderer_rss_kib(browser_pid):
                 if b"--type=renderer" not in f.read():
                     continue
             with open("/proc/%d/status" % pid) as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        sizes[pid] = int(line.split()[1])
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+            sizes[pid] = {name: int(fields[name].split()[0]) for name in MEMORY}
         except OSError:
             pass
     return sizes
@@ -187,16 +191,18 @@ try:
             after = renderer_rss_kib(browser_pid)
             # The tab's renderer: the one that grew most with the page (a new
             # tab takes a spare renderer that was started before it).
-            grown = max(after, key=lambda pid: after[pid] - before.get(pid, 0))
-            rss[label].append(after[grown] / 1024)
+            grown = max(after, key=lambda pid: after[pid]["VmRSS"] - before.get(pid, {"VmRSS": 0})["VmRSS"])
+            rss[label].append({name: after[grown][name] / 1024 for name in MEMORY})
             d.close()
             d.switch_to.window(old)
+    median = lambda label, name: statistics.median(x[name] for x in rss[label])
     for label, _ in targets:
-        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 3)" % (
-            label, statistics.median(rss[label])))
+        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 3), "
+              "of it %5.1f MB its own (anonymous), %5.1f MB mapped from files" % (
+                  label, median(label, "VmRSS"), median(label, "RssAnon"), median(label, "RssFile")))
     for label, _ in pages:
-        print("tab memory %-7s %+6.1f MB beside the bare page" % (
-            label, statistics.median(rss[label]) - statistics.median(rss["bare"])))
+        print("tab memory %-7s %+6.1f MB beside the bare page, %+5.1f MB anonymous, %+5.1f MB from files" % (
+            label, *(median(label, name) - median("bare", name) for name in MEMORY)))
 finally:
     browser.quit()
     server.stop()

@@ -222,6 +222,14 @@ var QuelvanPage = {
     } catch (error) {
       QuelvanPage.loadFailure(error);
     }
+    // While the module downloads and compiles, a number format of the
+    // page's language, made once and dropped: the engine's first one loads
+    // its locale data (about 13 ms, four times that on a slow phone), and
+    // the program asks for the decimal mark as it starts.
+    try {
+      new Intl.NumberFormat(navigator.language || undefined).formatToParts(1.5);
+    } catch (error) {
+    }
   },
 };
 
