@@ -175,12 +175,15 @@ try:
             print("%-9s %-7s %8.2f times the bare page" % (
                 condition, label, figures[(condition, label)] / figures[(condition, "bare")]))
     # The tab's memory: each page opened in a tab of its own (a renderer
-    # process of its own), settled, then the resident size of that renderer.
+    # process of its own), settled and its garbage collected, then the
+    # resident size of that renderer: its own (anonymous) memory, and the
+    # pages of the browser's files (its code, ICU's data, the fonts) that
+    # the page touched, which every renderer maps from the same files.
     d.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
     rss = {label: [] for label, _ in targets}
-    for _ in range(3):
+    for _ in range(5):
         for label, path in targets:
             old = d.current_window_handle
             d.switch_to.new_window("tab")
@@ -188,6 +191,9 @@ try:
             before = renderer_rss_kib(browser_pid)
             d.get(server.url + path)
             time.sleep(2)
+            # What is live, not what the next collection would free.
+            d.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+            time.sleep(0.5)
             after = renderer_rss_kib(browser_pid)
             # The tab's renderer: the one that grew most with the page (a new
             # tab takes a spare renderer that was started before it).
@@ -197,7 +203,7 @@ try:
             d.switch_to.window(old)
     median = lambda label, name: statistics.median(x[name] for x in rss[label])
     for label, _ in targets:
-        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 3), "
+        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 5), "
               "of it %5.1f MB its own (anonymous), %5.1f MB mapped from files" % (
                   label, median(label, "VmRSS"), median(label, "RssAnon"), median(label, "RssFile")))
     for label, _ in pages:
