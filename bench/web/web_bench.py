@@ -45,7 +45,8 @@ args = parser.parse_args()
 LOADS = args.loads
 pages = [("page", args.web_dir)] + [tuple(labelled.split("=", 1)) for labelled in args.also]
 
-print("== the files as they lie, and as sent compressed")
+print("== the files as they lie, and as sent compressed (in all: the files a first visit requests;"
+      " quelvan.js is inline in index.html)")
 for label, web_dir in pages:
     total_raw = total_sent = 0
     for name in ("index.html", "quelvan.js", "quelvan.wasm", "icon-192.png"):
@@ -56,8 +57,9 @@ for label, web_dir in pages:
             if os.path.exists(os.path.join(web_dir, name + suffix)):
                 sent, how = os.path.getsize(os.path.join(web_dir, name + suffix)), suffix
                 break
-        total_raw += len(data)
-        total_sent += sent
+        if name != "quelvan.js":
+            total_raw += len(data)
+            total_sent += sent
         print("%-8s %-14s %8d bytes, %7d compressed (%s)" % (label, name, len(data), sent, how))
     print("%-8s %-14s %8d bytes, %7d compressed" % (label, "in all", total_raw, total_sent))
 
