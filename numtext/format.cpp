@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
 
@@ -267,7 +266,7 @@ char* WriteSmall(const ShownDigits& d, int k, char mark, char* p) {
   return Append(p, d.digit, d.count);
 }
 
-std::size_t Format(Extended bits, char* out, bool exact_route) {
+std::size_t Format(Extended bits, char* out, char mark, bool exact_route) {
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
   // Infinity and NaN are told apart by the top 16 bits of the significand
@@ -281,7 +280,6 @@ std::size_t Format(Extended bits, char* out, bool exact_route) {
 
   const Decimal d = ToDecimal(bits, exact_route);
   const ShownDigits shown = TrimmedDigits(d.digits);
-  const char mark = DecimalMark();
   char* p = out;
   if (bits.negative()) *p++ = '-';
   if (d.k > kPlainMaxExponent || d.k < kPlainMinExponent)
@@ -307,10 +305,12 @@ std::size_t WriteDecimalDigits(std::uint64_t value, char* out) noexcept {
 }
 
 // The exact route where it applies: the same digits without the arithmetic.
-std::size_t FormatNumber(Extended value, char* out) noexcept { return Format(value, out, true); }
+std::size_t FormatNumber(Extended value, char* out, NumberFormat format) noexcept {
+  return Format(value, out, format.decimal_mark, true);
+}
 
-std::size_t detail::FormatNumberStepwise(Extended value, char* out) noexcept {
-  return Format(value, out, false);
+std::size_t detail::FormatNumberStepwise(Extended value, char* out, NumberFormat format) noexcept {
+  return Format(value, out, format.decimal_mark, false);
 }
 
 }  // namespace quelvan

@@ -8,7 +8,6 @@
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "calc/real6.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
 
@@ -198,9 +197,9 @@ nearest::Scaled ExactValue(const Scanned& s) {
 // nothing when it overflowed. A text that is not a number, or whose value
 // overflows, is an EConvertError with the invalid-number message.
 template <class Evaluate>
-auto Read(std::string_view text, Evaluate evaluate) {
+auto Read(std::string_view text, NumberFormat format, Evaluate evaluate) {
   Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
+  if (Scan(text, format.decimal_mark, scanned)) {
     if (const auto value = evaluate(scanned)) return *value;
   }
   throw EConvertError(InvalidNumberMessage(text));
@@ -230,8 +229,8 @@ std::string InvalidNumberMessage(std::string_view text) {
   return message;
 }
 
-Extended ParseNumber(std::string_view text) {
-  return Read(text, [](const Scanned& s) -> std::optional<Extended> {
+Extended ParseNumber(std::string_view text, NumberFormat format) {
+  return Read(text, format, [](const Scanned& s) -> std::optional<Extended> {
     switch (ChooseRoute(s)) {
       case Route::kZero:
         return s.negative ? Extended{}.Negated() : Extended{};
@@ -244,9 +243,9 @@ Extended ParseNumber(std::string_view text) {
   });
 }
 
-std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
+std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text, NumberFormat format) {
   Scanned s;
-  if (!Scan(text, DecimalMark(), s)) return kNotANumberWord;
+  if (!Scan(text, format.decimal_mark, s)) return kNotANumberWord;
   switch (ChooseRoute(s)) {
     case Route::kZero:
       return 0;  // the six-byte zero, whatever the sign
@@ -267,17 +266,19 @@ std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
   return real6::ToWordUnchecked(*value);
 }
 
-std::uint64_t detail::ParseNumberToWord(std::string_view text) {
-  const std::uint64_t word = ParseNumberToWordUnchecked(text);
+std::uint64_t detail::ParseNumberToWord(std::string_view text, NumberFormat format) {
+  const std::uint64_t word = ParseNumberToWordUnchecked(text, format);
   if (word == kNotANumberWord) throw EConvertError(InvalidNumberMessage(text));
   if (word == real6::kOverflowWord) real6::ThrowOverflow();
   return word;
 }
 
-Real6 detail::ParseNumberToReal6(std::string_view text) {
-  return Real6::FromWord(ParseNumberToWord(text));
+Real6 detail::ParseNumberToReal6(std::string_view text, NumberFormat format) {
+  return Real6::FromWord(ParseNumberToWord(text, format));
 }
 
-Extended detail::ParseNumberStepwise(std::string_view text) { return Read(text, &EvaluateStepwise); }
+Extended detail::ParseNumberStepwise(std::string_view text, NumberFormat format) {
+  return Read(text, format, &EvaluateStepwise);
+}
 
 }  // namespace quelvan
