@@ -37,11 +37,12 @@ struct Normal {
 inline Normal Round(Uint128 n, int e) {
   auto q = static_cast<std::uint64_t>(n >> 64);
   auto rest = static_cast<std::uint64_t>(n);
-  if ((q >> 63) == 0) {  // n below 2^127: one place up, in the two halves
-    q = (q << 1) | (rest >> 63);
-    rest <<= 1;
-    --e;
-  }
+  // n below 2^127: one place up, in the two halves; the place as a value
+  // (products and quotients fall on either side about equally often).
+  const auto up = static_cast<int>(1 - (q >> 63));
+  q = (q << up) | ((rest >> 63) & static_cast<std::uint64_t>(up));
+  rest <<= up;
+  e -= up;
   q = wide::RoundNearestEven(q, rest, e);
   return {q, e};
 }

@@ -41,11 +41,13 @@ constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
 constexpr std::uint64_t RoundNearestEven(std::uint64_t top, std::uint64_t rest, int& exponent,
                                          bool sticky = false) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (sticky || (top & 1)))) {
-    if (++top == 0) {  // carried out: 2^64
-      top = kHalf;
-      ++exponent;
-    }
+  // The decision as a value, not a branch: the half is met about as often
+  // as not, so a branch on it is mispredicted half the time.
+  const bool up = (rest > kHalf) | ((rest == kHalf) & (sticky | ((top & 1) != 0)));
+  top += up;
+  if (top == 0) [[unlikely]] {  // carried out: 2^64
+    top = kHalf;
+    ++exponent;
   }
   return top;
 }
