@@ -70,7 +70,7 @@ inline Normal Sqrt(Normal a) {
   // even: N from 2^126 to below 2^128, its root from 2^63 to below 2^64.
   const int shift = (a.e & 1) ? 64 : 63;
   Uint128 remainder;
-  const std::uint64_t root = wide::SquareRoot(Uint128{a.m} << shift, remainder);
+  const std::uint64_t root = wide::SquareRoot(wide::ShiftLeft(a.m, shift), remainder);
   // sqrt(N) - root is in [0, 1), never exactly 1/2: above it exactly when
   // the remainder exceeds the root.
   const Uint128 r = (Uint128{root} << 64) | (remainder > root ? Uint128{1} << 63 : 0) |
@@ -142,7 +142,7 @@ inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t 
   if (gap > kMaxDifferenceGap) return kNotTaken;
   // The 40-bit significands at bits 127-88 and lower by the gap: exact.
   const Uint128 high = Uint128{big.m} << 64;
-  const Uint128 low = (Uint128{small.m} << 64) >> gap;
+  const Uint128 low = wide::ShiftRight(Uint128{small.m} << 64, gap);
   // X + (-Y): magnitudes add when X is negative; otherwise they cancel, and
   // the result takes the sign of the larger (X >= Y: positive).
   const Uint128 n = x_negative ? high + low : high - low;
@@ -154,7 +154,7 @@ inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t 
     return Store(negative, Round(halved, big.e + 1));
   }
   const int lz = wide::CountLeadingZeros(n);
-  return Store(negative, Round(n << lz, big.e - lz));
+  return Store(negative, Round(wide::ShiftLeft(n, lz), big.e - lz));
 }
 
 }  // namespace quelvan::detail::duct_fast

@@ -52,6 +52,45 @@ constexpr std::uint64_t RoundNearestEven(std::uint64_t top, std::uint64_t rest, 
   return top;
 }
 
+// Contract: n * 2^s mod 2^128 and floor(n / 2^s), for 0 <= s < 128, on
+// the two 64-bit halves: shifts by s mod 64 (the bits that cross between the
+// halves moved in two steps, so that no shift reaches 64), the halves then
+// chosen by s >= 64. For WebAssembly, whose compiler makes a 128-bit shift by
+// a variable a call.
+constexpr Uint128 ShiftLeftByHalves(Uint128 n, int s) {
+  const auto high = static_cast<std::uint64_t>(n >> 64), low = static_cast<std::uint64_t>(n);
+  const int t = s & 63;
+  const std::uint64_t moved = low << t;
+  const std::uint64_t joined = (high << t) | ((low >> 1) >> (63 - t));
+  return s >= 64 ? Uint128{moved} << 64 : (Uint128{joined} << 64) | moved;
+}
+
+constexpr Uint128 ShiftRightByHalves(Uint128 n, int s) {
+  const auto high = static_cast<std::uint64_t>(n >> 64), low = static_cast<std::uint64_t>(n);
+  const int t = s & 63;
+  const std::uint64_t moved = high >> t;
+  const std::uint64_t joined = (low >> t) | ((high << 1) << (63 - t));
+  return s >= 64 ? Uint128{moved} : (Uint128{moved} << 64) | joined;
+}
+
+// Contract: n << s and n >> s, 0 <= s < 128: by halves on WebAssembly,
+// elsewhere the compiler's own (inline on x86-64 and aarch64).
+constexpr Uint128 ShiftLeft(Uint128 n, int s) {
+#if defined(__wasm__)
+  return ShiftLeftByHalves(n, s);
+#else
+  return n << s;
+#endif
+}
+
+constexpr Uint128 ShiftRight(Uint128 n, int s) {
+#if defined(__wasm__)
+  return ShiftRightByHalves(n, s);
+#else
+  return n >> s;
+#endif
+}
+
 inline int CountLeadingZeros(Uint128 m) {
   const auto high = static_cast<std::uint64_t>(m >> 64);
   return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));

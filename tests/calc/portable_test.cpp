@@ -117,6 +117,24 @@ TEST(DivideWord, ByHalvesIsTheDivision) {
   }
 }
 
+// The shifts by halves against multiplying and dividing by 2^s: every s
+// (the halves' boundary at 64 and the largest, 127, among them), with values
+// that fill either half, both, or only the ends.
+TEST(Shift, ByHalvesIsTheMultiplicationAndDivisionByAPowerOfTwo) {
+  std::mt19937_64 random(128);
+  std::vector<Uint128> values = {0, 1, ~Uint128{0}, Uint128{1} << 127, Uint128{~std::uint64_t{0}},
+                                 Uint128{~std::uint64_t{0}} << 64, (Uint128{1} << 127) | 1};
+  for (int i = 0; i < 200; ++i) values.push_back((Uint128{random()} << 64) | random());
+  for (int s = 0; s < 128; ++s) {
+    Uint128 power = 1;
+    for (int i = 0; i < s; ++i) power *= 2;  // 2^s, with no shift
+    for (const Uint128 n : values) {
+      ASSERT_EQ(wide::ShiftLeftByHalves(n, s), n * power) << "shift " << s;
+      ASSERT_EQ(wide::ShiftRightByHalves(n, s), n / power) << "shift " << s;
+    }
+  }
+}
+
 // The one nearest-even step of the integer arithmetic, the number parser and
 // the duct's short route: each case's bits written out by hand.
 TEST(RoundNearestEven, TiesToEvenStickyAndCarry) {
