@@ -57,10 +57,13 @@ inline Normal Div(Normal a, Normal b) {
   // gives the round bit (remainder / b.m >= 1/2) and the sticky bit.
   std::uint64_t remainder;
   const Uint128 q = wide::DivideShifted(a.m, b.m, remainder);
+  // Both by value (the half is met as often as not): at or above the half
+  // the remainder is not zero, below it not the complement, so the sticky
+  // bit is one test for both.
   const std::uint64_t complement = b.m - remainder;
   const bool half = remainder >= complement;
-  const bool sticky = half ? remainder != complement : remainder != 0;
-  const Uint128 r = (q << 63) | (half ? Uint128{1} << 62 : 0) | (sticky ? 1 : 0);
+  const bool sticky = (remainder != 0) & (remainder != complement);
+  const Uint128 r = (q << 63) | (Uint128{half} << 62) | Uint128{sticky};
   // q * 2^(a.e - b.e - 64) = r * 2^((a.e - b.e) - 127).
   return Round(r, a.e - b.e);
 }
