@@ -152,12 +152,59 @@ inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint
 #endif
 }
 
+// A divisor with bit 63 set and its reciprocal v = floor((2^128 - 1) / d) -
+// 2^64, for DivideWordByReciprocal: made once (at compile time for a table)
+// for a divisor that many divisions share.
+struct Reciprocal {
+  std::uint64_t d;
+  std::uint64_t v;
+};
+
+constexpr Reciprocal MakeReciprocal(std::uint64_t d) {
+  return {d, static_cast<std::uint64_t>(~Uint128{0} / d)};  // the 2^64 falls off
+}
+
+// Contract: as DivideWord for the divisor r.d (bit 63 set), high < r.d, by
+// multiplications with the reciprocal instead of a divide: Moller and
+// Granlund's division of two words by one ("Improved division by invariant
+// integers", 2011). The estimate q1 = floor(v * high / 2^64) + high + 1 is
+// the quotient or one above it; the remainder u0 - q1 * d, taken mod 2^64,
+// says which (above the low word of the estimate's product: one above, and
+// the remainder gains d back), and a last step, almost never taken, settles
+// a remainder still at or above d. Exact: the same quotient and remainder as
+// the divide.
+constexpr std::uint64_t DivideWordByReciprocal(std::uint64_t high, std::uint64_t low, Reciprocal r,
+                                               std::uint64_t& remainder) {
+  const Uint128 product = Multiply(r.v, high) + ((Uint128{high} << 64) | low);
+  auto q = static_cast<std::uint64_t>(product >> 64) + 1;
+  const auto q0 = static_cast<std::uint64_t>(product);
+  std::uint64_t rest = low - q * r.d;
+  // By value: the estimate is one above about as often as not.
+  const std::uint64_t above = 0 - static_cast<std::uint64_t>(rest > q0);
+  q += above;  // minus one where above
+  rest += r.d & above;
+  if (rest >= r.d) [[unlikely]] {
+    ++q;
+    rest -= r.d;
+  }
+  remainder = rest;
+  return q;
+}
+
 // Contract: floor(a * 2^64 / b) and its remainder, for a and b with bit 63
 // set: the quotient lies between 2^63 and 2^65.
 inline Uint128 DivideShifted(std::uint64_t a, std::uint64_t b, std::uint64_t& remainder) {
   const bool high = a >= b;
   const std::uint64_t rest = high ? a - b : a;
   const std::uint64_t low = DivideWord(rest, 0, b, remainder);
+  return (Uint128{high} << 64) | low;
+}
+
+// Contract: as DivideShifted, for the divisor r.d, by DivideWordByReciprocal.
+constexpr Uint128 DivideShiftedByReciprocal(std::uint64_t a, Reciprocal r, std::uint64_t& remainder) {
+  const bool high = a >= r.d;
+  const std::uint64_t rest = high ? a - r.d : a;
+  const std::uint64_t low = DivideWordByReciprocal(rest, 0, r, remainder);
   return (Uint128{high} << 64) | low;
 }
 
