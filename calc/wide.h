@@ -260,9 +260,10 @@ static_assert(kReciprocalRoots[0] == 32736);  // 2^19 / sqrt(256.5)
 // Contract: as SquareRootByDigits. Two Newton steps for 1 / sqrt on the top
 // 64 bits of n from a table (10 bits, then 19, 37), the root estimate
 // x / sqrt(x) within about 2^27 units, one Newton step on the exact
-// remainder (one division: within a unit or two), and the last unit or two
-// settled by the exact square. Multiplications and one divide; no floating
-// point.
+// remainder (its division by 2r a multiplication with the reciprocal root:
+// within a unit or two), and the last units settled by the exact square,
+// which makes the result exact whatever the estimate. Multiplications
+// only; no divide, no floating point.
 inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   const auto x = static_cast<std::uint64_t>(n >> 64);  // 2^62 <= x < 2^64
   // y ~ 2^61 / sqrt(x / 2^64), from 1.0 (x near 2^64) to 2.0 (x = 2^62).
@@ -277,22 +278,19 @@ inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   // sqrt(n) ~ 2^64 * sqrt(x / 2^64) = x * y / 2^61.
   const Uint128 estimate = Multiply(x, y) >> 61;
   std::uint64_t r = estimate >> 64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
-  // Newton on the remainder: r += (n - r^2) / (2r), the halving after the
-  // division so that the divisor stays in 64 bits.
+  // Newton on the remainder: r += (n - r^2) / (2r), the division by 2r a
+  // multiplication with y / 2^126 (1 / r is y / 2^125 to about 36 bits), the
+  // step below 2^29 units and so within two of the divided one.
   const Uint128 square = Multiply(r, r);
-  std::uint64_t unused;
-  if (n >= square) {
-    const Uint128 d = n - square;
-    if ((d >> 64) < r) {
-      // Newton lands at or above the root, which may be 2^64 - 1.
-      const std::uint64_t step =
-          DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
-      r = step > ~r ? ~std::uint64_t{0} : r + step;
-    }
-  } else {
-    const Uint128 d = square - n;
-    if ((d >> 64) < r)
-      r -= DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
+  const bool below = n >= square;
+  const Uint128 d = below ? n - square : square - n;
+  const auto d_high = static_cast<std::uint64_t>(d >> 64);
+  if (d_high < (std::uint64_t{1} << 32)) [[likely]] {  // always, for an estimate this close
+    const Uint128 scaled = Multiply(d_high, y) + (Multiply(static_cast<std::uint64_t>(d), y) >> 64);
+    const auto step = static_cast<std::uint64_t>(scaled >> 62);
+    // Newton lands at or above the root, which may be 2^64 - 1.
+    const std::uint64_t up = step > ~r ? ~std::uint64_t{0} : r + step;
+    r = below ? up : r - step;
   }
   while (Multiply(r, r) > n) --r;
   while (r != ~std::uint64_t{0} && Multiply(r + 1, r + 1) <= n) ++r;
