@@ -92,18 +92,13 @@ inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
   std::uint64_t remainder;
   const Uint128 quotient = wide::DivideShiftedByReciprocal(m << shift, divider, remainder);
   const int exp2 = z - 64 - shift - k;
-  // Both cases by value (each is met about half the time), as one rounding
-  // of a top word and the bits below it. 65 bits: the top 64, the 65th at
-  // the half, the remainder sticky, as RoundToExtended takes them. 64 bits:
-  // the remainder alone decides, above the half or below it.
-  const auto low = static_cast<std::uint64_t>(quotient);
-  const bool wide_quotient = (quotient >> 64) != 0;
-  const bool above = remainder > divisor - remainder;
-  const std::uint64_t top = wide_quotient ? extended::kIntegerBit | (low >> 1) : low;
-  const std::uint64_t rest = wide_quotient ? low << 63 : (above ? ~std::uint64_t{0} : 0);
-  int exponent = 63 + exp2 + (wide_quotient ? 1 : 0);
-  const std::uint64_t significand =
-      wide::RoundNearestEven(top, rest, exponent, wide_quotient && remainder != 0);
+  if (quotient >> 64) return RoundToExtended(quotient, exp2, remainder != 0);
+  auto significand = static_cast<std::uint64_t>(quotient);
+  int exponent = 63 + exp2;
+  if (remainder > divisor - remainder && ++significand == 0) {  // above the half; carried out
+    significand = extended::kIntegerBit;
+    ++exponent;
+  }
   return {significand, exponent};
 }
 
