@@ -292,9 +292,21 @@ inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
     const std::uint64_t up = step > ~r ? ~std::uint64_t{0} : r + step;
     r = below ? up : r - step;
   }
-  while (Multiply(r, r) > n) --r;
-  while (r != ~std::uint64_t{0} && Multiply(r + 1, r + 1) <= n) ++r;
-  remainder = n - Multiply(r, r);
+  // The exact square kept beside r as it moves: (r - 1)^2 = r^2 - (2r - 1),
+  // (r + 1)^2 = r^2 + 2r + 1 (below 2^128 for r < 2^64 - 1), one product in
+  // all.
+  Uint128 square_of_r = Multiply(r, r);
+  while (square_of_r > n) {
+    square_of_r -= (Uint128{r} << 1) - 1;
+    --r;
+  }
+  for (;;) {
+    const Uint128 next = square_of_r + (Uint128{r} << 1) + 1;
+    if (r == ~std::uint64_t{0} || next > n) break;
+    square_of_r = next;
+    ++r;
+  }
+  remainder = n - square_of_r;
   return r;
 }
 
