@@ -66,18 +66,24 @@ const char* SkipDigits(const char* p, const char* end) {
 // digit.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& fit) {
   if (!fit) return SkipDigits(p, end);
+  // The checked step writes through a pointer into `next`, never into
+  // `digits`: a local whose address is taken lives in memory, and every
+  // digit would then wait for its store.
   std::uint64_t digits = m;
   for (; p != end; ++p) {
     const unsigned d = DigitValue(*p);
     if (d > 9) break;
-    if (digits <= kExactDigitLimit) {
-      digits = digits * 10 + d;
-    } else if (__builtin_mul_overflow(digits, 10u, &digits) ||
-               __builtin_add_overflow(digits, d, &digits)) {
-      fit = false;
-      p = SkipDigits(p + 1, end);
-      break;
+    if (digits > kExactDigitLimit) [[unlikely]] {
+      std::uint64_t next;
+      if (__builtin_mul_overflow(digits, 10u, &next) || __builtin_add_overflow(next, d, &next)) {
+        fit = false;
+        p = SkipDigits(p + 1, end);
+        break;
+      }
+      digits = next;
+      continue;
     }
+    digits = digits * 10 + d;
   }
   m = digits;
   return p;
