@@ -1,6 +1,6 @@
 // The web: the program is the module quelvan.wasm; its code has no
 // addresses that can be read back at run time, so every code address is
-// the offset 0 (errors record none there, see calc/errors_web.cpp).
+// the offset 0 (errors record none there, see calc/errors_raise_address_none.cpp).
 #include <cstdint>
 #include <string>
 

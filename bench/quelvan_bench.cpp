@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_lines.h"
 #include "calc/duct.h"
 #include "calc/fpenv.h"
 #include "calc/real6.h"
@@ -125,6 +126,51 @@ void BM_DuctText_libc(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntries.size()));
 }
 BENCHMARK(BM_DuctText_libc);
+
+// Enclosures that differ from one to the next, as a batch meets them: the
+// batch benchmark's ordinary lines. The eight of kEntries repeat, so that
+// every branch of their work is learnt by the processor; these are too many
+// to learn, so a branch on the data costs what it costs in a batch.
+const std::vector<Entry> kVariedEntries = [] {
+  constexpr int kCount = 4096;
+  quelvan::bench::BatchLines lines(quelvan::bench::BatchLines::Mix::kOrdinary);
+  std::vector<Entry> entries;
+  for (int i = 0; i < kCount; ++i) {
+    std::string line;
+    lines.Next(line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    entries.push_back({line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
+  }
+  return entries;
+}();
+
+void BM_DuctTextVaried(benchmark::State& state) {
+  char text[kMaxFormattedLength];
+  for (auto _ : state)
+    for (const Entry& e : kVariedEntries) {
+      const auto length = quelvan::CalculateDuctLength(e.volume, e.area, e.frequency);
+      benchmark::DoNotOptimize(FormatNumber(quelvan::FromReal6(*length), text));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kVariedEntries.size()));
+}
+BENCHMARK(BM_DuctTextVaried);
+
+void BM_DuctTextVaried_libc(benchmark::State& state) {
+  char text[kLibcBuffer];
+  for (auto _ : state)
+    for (const Entry& e : kVariedEntries) {
+      const long double v = std::strtold(e.volume.c_str(), nullptr);
+      const long double s = std::strtold(e.area.c_str(), nullptr);
+      const long double f = std::strtold(e.frequency.c_str(), nullptr);
+      const long double length = 30000.0L * s / (v * f * f) - 0.825L * std::sqrt(s);
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", length));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kVariedEntries.size()));
+}
+BENCHMARK(BM_DuctTextVaried_libc);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "calc/duct_fast.h"
 #include "calc/extended.h"
 #include "calc/fpenv.h"
+#include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
 
 namespace quelvan {
@@ -75,14 +76,15 @@ DuctOutcome detail::DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::u
 }
 
 DuctOutcome CalculateDuctOutcome(std::string_view volume, std::string_view area,
-                                 std::string_view frequency) {
+                                 std::string_view frequency, char decimal_mark) {
+  const NumberFormat format{decimal_mark};
   if (volume.empty() || area.empty() || frequency.empty()) return DuctOutcome(DuctOutcome::kNoLength);
 
   // Each parse is stored at once; an error stops before the next text.
   const std::string_view texts[] = {volume, area, frequency};
   std::uint64_t words[3];
   for (unsigned i = 0; i < 3; ++i) {
-    const std::uint64_t w = detail::ParseNumberToWordUnchecked(texts[i]);
+    const std::uint64_t w = detail::ParseNumberToWordUnchecked(texts[i], format);
     if (w > DuctOutcome::kMaxLengthWord) [[unlikely]]
       return w == detail::kNotANumberWord ? DuctOutcome::Raised(ErrorKind::kConvertError, i)
                                           : kOverflowed;
@@ -92,6 +94,11 @@ DuctOutcome CalculateDuctOutcome(std::string_view volume, std::string_view area,
   if (IsZero(words[0]) || IsZero(words[1]) || IsZero(words[2]))
     return DuctOutcome(DuctOutcome::kNoLength);
   return detail::DuctLengthFromWords(words[0], words[1], words[2]);
+}
+
+DuctOutcome CalculateDuctOutcome(std::string_view volume, std::string_view area,
+                                 std::string_view frequency) {
+  return CalculateDuctOutcome(volume, area, frequency, DecimalMark());
 }
 
 void AppendErrorMessage(std::string& out, DuctOutcome outcome, std::string_view volume,

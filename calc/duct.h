@@ -49,9 +49,14 @@ class DuctOutcome {
   std::uint64_t word_;
 };
 
-// The outcome of the calculation for the three entry texts; raises nothing
-// and leaves the floating-point environment as CalculateDuctLength does
-// (after a processor-reported fault, the start state).
+// The outcome of the calculation for the three entry texts, read with the
+// decimal mark `decimal_mark` (one byte, as numtext's NumberFormat holds it;
+// no header here includes numtext/); raises nothing and leaves the
+// floating-point environment as CalculateDuctLength does (after a
+// processor-reported fault, the start state).
+DuctOutcome CalculateDuctOutcome(std::string_view volume, std::string_view area,
+                                 std::string_view frequency, char decimal_mark);
+// The same with the current decimal mark (numtext/decimal_mark.h).
 DuctOutcome CalculateDuctOutcome(std::string_view volume, std::string_view area,
                                  std::string_view frequency);
 
@@ -68,6 +73,14 @@ DuctOutcome DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::uint64_t 
 // Throws the error of a raised outcome, as the calculation raises it.
 [[noreturn]] void RaiseOutcome(DuctOutcome outcome, std::string_view volume, std::string_view area,
                                std::string_view frequency);
+// The length of an outcome, nothing for Error, or its error raised.
+inline std::optional<Real6> LengthOrRaise(DuctOutcome outcome, std::string_view volume,
+                                          std::string_view area, std::string_view frequency) {
+  if (outcome.IsLength()) [[likely]]
+    return outcome.Length();
+  if (outcome.IsError()) return std::nullopt;
+  RaiseOutcome(outcome, volume, area, frequency);
+}
 }  // namespace detail
 
 // The duct length from the three entry texts, every named quantity (V, S, F,
@@ -78,12 +91,15 @@ DuctOutcome DuctLengthFromWords(std::uint64_t v, std::uint64_t s, std::uint64_t 
 // negative area): the raised outcomes of CalculateDuctOutcome. Inline, so
 // that the caller builds the six bytes itself from the word.
 inline std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
+                                                std::string_view frequency, char decimal_mark) {
+  return detail::LengthOrRaise(CalculateDuctOutcome(volume, area, frequency, decimal_mark), volume,
+                               area, frequency);
+}
+// The same with the current decimal mark.
+inline std::optional<Real6> CalculateDuctLength(std::string_view volume, std::string_view area,
                                                 std::string_view frequency) {
-  const DuctOutcome outcome = CalculateDuctOutcome(volume, area, frequency);
-  if (outcome.IsLength()) [[likely]]
-    return outcome.Length();
-  if (outcome.IsError()) return std::nullopt;
-  detail::RaiseOutcome(outcome, volume, area, frequency);
+  return detail::LengthOrRaise(CalculateDuctOutcome(volume, area, frequency), volume, area,
+                               frequency);
 }
 
 }  // namespace quelvan

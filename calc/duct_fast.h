@@ -37,11 +37,12 @@ struct Normal {
 inline Normal Round(Uint128 n, int e) {
   auto q = static_cast<std::uint64_t>(n >> 64);
   auto rest = static_cast<std::uint64_t>(n);
-  if ((q >> 63) == 0) {  // n below 2^127: one place up, in the two halves
-    q = (q << 1) | (rest >> 63);
-    rest <<= 1;
-    --e;
-  }
+  // n below 2^127: one place up, in the two halves; the place as a value
+  // (products and quotients fall on either side about equally often).
+  const auto up = static_cast<int>(1 - (q >> 63));
+  q = (q << up) | ((rest >> 63) & static_cast<std::uint64_t>(up));
+  rest <<= up;
+  e -= up;
   q = wide::RoundNearestEven(q, rest, e);
   return {q, e};
 }
@@ -56,10 +57,13 @@ inline Normal Div(Normal a, Normal b) {
   // gives the round bit (remainder / b.m >= 1/2) and the sticky bit.
   std::uint64_t remainder;
   const Uint128 q = wide::DivideShifted(a.m, b.m, remainder);
+  // Both by value (the half is met as often as not): at or above the half
+  // the remainder is not zero, below it not the complement, so the sticky
+  // bit is one test for both.
   const std::uint64_t complement = b.m - remainder;
   const bool half = remainder >= complement;
-  const bool sticky = half ? remainder != complement : remainder != 0;
-  const Uint128 r = (q << 63) | (half ? Uint128{1} << 62 : 0) | (sticky ? 1 : 0);
+  const bool sticky = (remainder != 0) & (remainder != complement);
+  const Uint128 r = (q << 63) | (Uint128{half} << 62) | Uint128{sticky};
   // q * 2^(a.e - b.e - 64) = r * 2^((a.e - b.e) - 127).
   return Round(r, a.e - b.e);
 }
@@ -69,7 +73,7 @@ inline Normal Sqrt(Normal a) {
   // even: N from 2^126 to below 2^128, its root from 2^63 to below 2^64.
   const int shift = (a.e & 1) ? 64 : 63;
   Uint128 remainder;
-  const std::uint64_t root = wide::SquareRoot(Uint128{a.m} << shift, remainder);
+  const std::uint64_t root = wide::SquareRoot(wide::ShiftLeft(a.m, shift), remainder);
   // sqrt(N) - root is in [0, 1), never exactly 1/2: above it exactly when
   // the remainder exceeds the root.
   const Uint128 r = (Uint128{root} << 64) | (remainder > root ? Uint128{1} << 63 : 0) |
@@ -141,7 +145,7 @@ inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t 
   if (gap > kMaxDifferenceGap) return kNotTaken;
   // The 40-bit significands at bits 127-88 and lower by the gap: exact.
   const Uint128 high = Uint128{big.m} << 64;
-  const Uint128 low = (Uint128{small.m} << 64) >> gap;
+  const Uint128 low = wide::ShiftRight(Uint128{small.m} << 64, gap);
   // X + (-Y): magnitudes add when X is negative; otherwise they cancel, and
   // the result takes the sign of the larger (X >= Y: positive).
   const Uint128 n = x_negative ? high + low : high - low;
@@ -153,7 +157,7 @@ inline std::uint64_t LengthWord(std::uint64_t v, std::uint64_t s, std::uint64_t 
     return Store(negative, Round(halved, big.e + 1));
   }
   const int lz = wide::CountLeadingZeros(n);
-  return Store(negative, Round(n << lz, big.e - lz));
+  return Store(negative, Round(wide::ShiftLeft(n, lz), big.e - lz));
 }
 
 }  // namespace quelvan::detail::duct_fast

@@ -41,13 +41,54 @@ constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
 constexpr std::uint64_t RoundNearestEven(std::uint64_t top, std::uint64_t rest, int& exponent,
                                          bool sticky = false) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (sticky || (top & 1)))) {
-    if (++top == 0) {  // carried out: 2^64
-      top = kHalf;
-      ++exponent;
-    }
+  // The decision as a value, not a branch: the half is met about as often
+  // as not, so a branch on it is mispredicted half the time.
+  const bool up = (rest > kHalf) | ((rest == kHalf) & (sticky | ((top & 1) != 0)));
+  top += up;
+  if (top == 0) [[unlikely]] {  // carried out: 2^64
+    top = kHalf;
+    ++exponent;
   }
   return top;
+}
+
+// Contract: n * 2^s mod 2^128 and floor(n / 2^s), for 0 <= s < 128, on
+// the two 64-bit halves: shifts by s mod 64 (the bits that cross between the
+// halves moved in two steps, so that no shift reaches 64), the halves then
+// chosen by s >= 64. For WebAssembly, whose compiler makes a 128-bit shift by
+// a variable a call.
+constexpr Uint128 ShiftLeftByHalves(Uint128 n, int s) {
+  const auto high = static_cast<std::uint64_t>(n >> 64), low = static_cast<std::uint64_t>(n);
+  const int t = s & 63;
+  const std::uint64_t moved = low << t;
+  const std::uint64_t joined = (high << t) | ((low >> 1) >> (63 - t));
+  return s >= 64 ? Uint128{moved} << 64 : (Uint128{joined} << 64) | moved;
+}
+
+constexpr Uint128 ShiftRightByHalves(Uint128 n, int s) {
+  const auto high = static_cast<std::uint64_t>(n >> 64), low = static_cast<std::uint64_t>(n);
+  const int t = s & 63;
+  const std::uint64_t moved = high >> t;
+  const std::uint64_t joined = (low >> t) | ((high << 1) << (63 - t));
+  return s >= 64 ? Uint128{moved} : (Uint128{moved} << 64) | joined;
+}
+
+// Contract: n << s and n >> s, 0 <= s < 128: by halves on WebAssembly,
+// elsewhere the compiler's own (inline on x86-64 and aarch64).
+constexpr Uint128 ShiftLeft(Uint128 n, int s) {
+#if defined(__wasm__)
+  return ShiftLeftByHalves(n, s);
+#else
+  return n << s;
+#endif
+}
+
+constexpr Uint128 ShiftRight(Uint128 n, int s) {
+#if defined(__wasm__)
+  return ShiftRightByHalves(n, s);
+#else
+  return n >> s;
+#endif
 }
 
 inline int CountLeadingZeros(Uint128 m) {
@@ -111,12 +152,59 @@ inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint
 #endif
 }
 
+// A divisor with bit 63 set and its reciprocal v = floor((2^128 - 1) / d) -
+// 2^64, for DivideWordByReciprocal: made once (at compile time for a table)
+// for a divisor that many divisions share.
+struct Reciprocal {
+  std::uint64_t d;
+  std::uint64_t v;
+};
+
+constexpr Reciprocal MakeReciprocal(std::uint64_t d) {
+  return {d, static_cast<std::uint64_t>(~Uint128{0} / d)};  // the 2^64 falls off
+}
+
+// Contract: as DivideWord for the divisor r.d (bit 63 set), high < r.d, by
+// multiplications with the reciprocal instead of a divide: Moller and
+// Granlund's division of two words by one ("Improved division by invariant
+// integers", 2011). The estimate q1 = floor(v * high / 2^64) + high + 1 is
+// the quotient or one above it; the remainder u0 - q1 * d, taken mod 2^64,
+// says which (above the low word of the estimate's product: one above, and
+// the remainder gains d back), and a last step, almost never taken, settles
+// a remainder still at or above d. Exact: the same quotient and remainder as
+// the divide.
+constexpr std::uint64_t DivideWordByReciprocal(std::uint64_t high, std::uint64_t low, Reciprocal r,
+                                               std::uint64_t& remainder) {
+  const Uint128 product = Multiply(r.v, high) + ((Uint128{high} << 64) | low);
+  auto q = static_cast<std::uint64_t>(product >> 64) + 1;
+  const auto q0 = static_cast<std::uint64_t>(product);
+  std::uint64_t rest = low - q * r.d;
+  // By value: the estimate is one above about as often as not.
+  const std::uint64_t above = 0 - static_cast<std::uint64_t>(rest > q0);
+  q += above;  // minus one where above
+  rest += r.d & above;
+  if (rest >= r.d) [[unlikely]] {
+    ++q;
+    rest -= r.d;
+  }
+  remainder = rest;
+  return q;
+}
+
 // Contract: floor(a * 2^64 / b) and its remainder, for a and b with bit 63
 // set: the quotient lies between 2^63 and 2^65.
 inline Uint128 DivideShifted(std::uint64_t a, std::uint64_t b, std::uint64_t& remainder) {
   const bool high = a >= b;
   const std::uint64_t rest = high ? a - b : a;
   const std::uint64_t low = DivideWord(rest, 0, b, remainder);
+  return (Uint128{high} << 64) | low;
+}
+
+// Contract: as DivideShifted, for the divisor r.d, by DivideWordByReciprocal.
+constexpr Uint128 DivideShiftedByReciprocal(std::uint64_t a, Reciprocal r, std::uint64_t& remainder) {
+  const bool high = a >= r.d;
+  const std::uint64_t rest = high ? a - r.d : a;
+  const std::uint64_t low = DivideWordByReciprocal(rest, 0, r, remainder);
   return (Uint128{high} << 64) | low;
 }
 
@@ -172,9 +260,10 @@ static_assert(kReciprocalRoots[0] == 32736);  // 2^19 / sqrt(256.5)
 // Contract: as SquareRootByDigits. Two Newton steps for 1 / sqrt on the top
 // 64 bits of n from a table (10 bits, then 19, 37), the root estimate
 // x / sqrt(x) within about 2^27 units, one Newton step on the exact
-// remainder (one division: within a unit or two), and the last unit or two
-// settled by the exact square. Multiplications and one divide; no floating
-// point.
+// remainder (its division by 2r a multiplication with the reciprocal root:
+// within a unit or two), and the last units settled by the exact square,
+// which makes the result exact whatever the estimate. Multiplications
+// only; no divide, no floating point.
 inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   const auto x = static_cast<std::uint64_t>(n >> 64);  // 2^62 <= x < 2^64
   // y ~ 2^61 / sqrt(x / 2^64), from 1.0 (x near 2^64) to 2.0 (x = 2^62).
@@ -189,26 +278,35 @@ inline std::uint64_t SquareRoot(Uint128 n, Uint128& remainder) {
   // sqrt(n) ~ 2^64 * sqrt(x / 2^64) = x * y / 2^61.
   const Uint128 estimate = Multiply(x, y) >> 61;
   std::uint64_t r = estimate >> 64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
-  // Newton on the remainder: r += (n - r^2) / (2r), the halving after the
-  // division so that the divisor stays in 64 bits.
+  // Newton on the remainder: r += (n - r^2) / (2r), the division by 2r a
+  // multiplication with y / 2^126 (1 / r is y / 2^125 to about 36 bits), the
+  // step below 2^29 units and so within two of the divided one.
   const Uint128 square = Multiply(r, r);
-  std::uint64_t unused;
-  if (n >= square) {
-    const Uint128 d = n - square;
-    if ((d >> 64) < r) {
-      // Newton lands at or above the root, which may be 2^64 - 1.
-      const std::uint64_t step =
-          DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
-      r = step > ~r ? ~std::uint64_t{0} : r + step;
-    }
-  } else {
-    const Uint128 d = square - n;
-    if ((d >> 64) < r)
-      r -= DivideWord(static_cast<std::uint64_t>(d >> 64), static_cast<std::uint64_t>(d), r, unused) / 2;
+  const bool below = n >= square;
+  const Uint128 d = below ? n - square : square - n;
+  const auto d_high = static_cast<std::uint64_t>(d >> 64);
+  if (d_high < (std::uint64_t{1} << 32)) [[likely]] {  // always, for an estimate this close
+    const Uint128 scaled = Multiply(d_high, y) + (Multiply(static_cast<std::uint64_t>(d), y) >> 64);
+    const auto step = static_cast<std::uint64_t>(scaled >> 62);
+    // Newton lands at or above the root, which may be 2^64 - 1.
+    const std::uint64_t up = step > ~r ? ~std::uint64_t{0} : r + step;
+    r = below ? up : r - step;
   }
-  while (Multiply(r, r) > n) --r;
-  while (r != ~std::uint64_t{0} && Multiply(r + 1, r + 1) <= n) ++r;
-  remainder = n - Multiply(r, r);
+  // The exact square kept beside r as it moves: (r - 1)^2 = r^2 - (2r - 1),
+  // (r + 1)^2 = r^2 + 2r + 1 (below 2^128 for r < 2^64 - 1), one product in
+  // all.
+  Uint128 square_of_r = Multiply(r, r);
+  while (square_of_r > n) {
+    square_of_r -= (Uint128{r} << 1) - 1;
+    --r;
+  }
+  for (;;) {
+    const Uint128 next = square_of_r + (Uint128{r} << 1) + 1;
+    if (r == ~std::uint64_t{0} || next > n) break;
+    square_of_r = next;
+    ++r;
+  }
+  remainder = n - square_of_r;
   return r;
 }
 

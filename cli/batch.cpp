@@ -11,6 +11,7 @@
 #include "calc/fpenv.h"
 #include "numtext/format.h"
 #include "numtext/mark_text.h"
+#include "numtext/number_format.h"
 #include "numtext/result_text.h"
 
 namespace quelvan::cli {
@@ -63,8 +64,9 @@ std::size_t SplitFields(std::string_view line, Fields& field) {
   return count;
 }
 
-// The result line for a line's fields (the last one's CR still on it).
-bool ProcessFields(Fields field, std::size_t count, std::string& out) {
+// The result line for a line's fields (the last one's CR still on it), in
+// the core's text with the mark `format` holds.
+bool ProcessFields(Fields field, std::size_t count, std::string& out, NumberFormat format) {
   if (count <= field.size()) {
     std::string_view& last = field[count - 1];
     if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
@@ -80,23 +82,23 @@ bool ProcessFields(Fields field, std::size_t count, std::string& out) {
   // the costliest step of a line) runs only when something left it otherwise.
   if (!fp::InStartState()) ResetFloatingPoint();
   // The outcome as a value: an error line costs no raise and no unwinding.
-  const DuctOutcome outcome = CalculateDuctOutcome(field[0], field[1], field[2]);
+  const DuctOutcome outcome = CalculateDuctOutcome(field[0], field[1], field[2], format.decimal_mark);
   if (outcome.IsRaised()) {
     out += KindName(outcome.Kind());
     out += '\t';
     AppendErrorMessage(out, outcome, field[0], field[1], field[2]);
   } else {
-    AppendResultText(out, outcome);
+    AppendResultText(out, outcome, format);
   }
   out += '\n';
   return true;
 }
 
 // One line in the core's text.
-bool ProcessCoreLine(std::string_view line, std::string& out) {
+bool ProcessCoreLine(std::string_view line, std::string& out, NumberFormat format) {
   Fields field;
   const std::size_t count = SplitFields(line, field);
-  return ProcessFields(field, count, out);
+  return ProcessFields(field, count, out, format);
 }
 
 }  // namespace
@@ -114,24 +116,19 @@ int ReportStreamFailure(Stream stream, int error) {
   return output ? kExitWriteFailed : kExitReadFailed;
 }
 
-bool ProcessLine(std::string_view line, std::string& out) {
-  if (!MarkIsItsOwnSpelling()) {
-    // A decimal mark outside ASCII: the line to the core's text, and what
-    // it gives back to UTF-8.
-    const std::string core = ToCoreText(line);
-    std::string written;
-    const bool ok = ProcessCoreLine(core, written);
-    out += FromCoreText(written);
-    return ok;
-  }
-  return ProcessCoreLine(line, out);
+bool ProcessLine(std::string_view line, std::string& out, const MarkSpelling& mark) {
+  // The line in the core's text, and what it gives back in UTF-8.
+  std::string core, written, utf8;
+  const bool ok = ProcessCoreLine(mark.ToCore(line, core), written, mark.Format());
+  out += mark.FromCore(written, utf8);
+  return ok;
 }
 
 void LineStream::Feed(std::string_view data, std::string& out) {
   const char* p = data.data();
   const char* const end = p + data.size();
   auto run = [&](std::string_view line) {
-    if (!ProcessLine(line, out)) status_ = 2;
+    if (!ProcessLine(line, out, mark_)) status_ = 2;
   };
   if (!pending_.empty()) {  // the rest of the line the last chunk cut
     const auto* lf = static_cast<const char*>(std::memchr(p, '\n', data.size()));
@@ -144,7 +141,9 @@ void LineStream::Feed(std::string_view data, std::string& out) {
     pending_.clear();
     p = lf + 1;
   }
-  if (!MarkIsItsOwnSpelling()) {  // each line through its conversion
+  // Lines in the core's text as they stand can be read where they lie;
+  // others each go through the conversion of ProcessLine.
+  if (!mark_.IsItsOwnSpelling()) {
     for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
          p = lf + 1)
       run(std::string_view(p, static_cast<std::size_t>(lf - p)));
@@ -168,12 +167,12 @@ void LineStream::Feed(std::string_view data, std::string& out) {
       p = separator + 1;
       if (*separator == '\n') break;
     }
-    if (!ProcessFields(field, count, out)) status_ = 2;
+    if (!ProcessFields(field, count, out, mark_.Format())) status_ = 2;
   }
 }
 
 void LineStream::Finish(std::string& out) {
-  if (!pending_.empty() && !ProcessLine(pending_, out)) status_ = 2;
+  if (!pending_.empty() && !ProcessLine(pending_, out, mark_)) status_ = 2;
   pending_.clear();
 }
 

@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/mark_text.h"
+
 namespace quelvan::cli {
 
 // Appends the result for one input line (its LF removed) to `out`, with LF:
 // the result text, "Error", "<kind>\t<message>" for a raised error, or a
 // line starting with "!" for a line without exactly three TAB-separated
-// fields. Returns false for the latter.
-bool ProcessLine(std::string_view line, std::string& out);
+// fields. Returns false for the latter. The line and the result are UTF-8,
+// with the decimal mark spelled as `mark` gives it.
+bool ProcessLine(std::string_view line, std::string& out, const MarkSpelling& mark);
 
 // Exit statuses of quelvan-calc for a lost write or read, apart from a
 // result (0, 1) and a bad value, usage or malformed line (2).
@@ -30,6 +33,9 @@ int ReportStreamFailure(Stream stream, int error);
 // for the rest. Holds no more than the longest line.
 class LineStream {
  public:
+  // The lines read and the results written with `mark`, by default the
+  // process-wide mark as it is when the stream is made.
+  explicit LineStream(MarkSpelling mark = MarkSpelling::Current()) : mark_(mark) {}
   // The results of the lines that `data` completes, appended to `out`.
   void Feed(std::string_view data, std::string& out);
   // The end of the input: a last line without LF counts.
@@ -38,16 +44,17 @@ class LineStream {
   int Status() const { return status_; }
 
  private:
+  MarkSpelling mark_;
   std::string pending_;  // a line cut by the end of a chunk
   int status_ = 0;
 };
 
-// Streams `in` to `out` line by line; LF or CRLF endings, a last line
-// without LF counts. Returns the exit status: 0, 2 when a line was
-// malformed, or, reported by ReportStreamFailure, kExitWriteFailed when
-// writing failed (the run stops there) or kExitReadFailed when reading did
-// (the lines read in full are still written). A lost write or read decides
-// the status over malformed lines.
+// Streams `in` to `out` line by line, with the process-wide mark; LF or
+// CRLF endings, a last line without LF counts. Returns the exit status: 0,
+// 2 when a line was malformed, or, reported by ReportStreamFailure,
+// kExitWriteFailed when writing failed (the run stops there) or
+// kExitReadFailed when reading did (the lines read in full are still
+// written). A lost write or read decides the status over malformed lines.
 int RunBatch(std::FILE* in, std::FILE* out);
 
 }  // namespace quelvan::cli

@@ -50,7 +50,8 @@ constexpr const char kUsage[] =
 
 // Writes the core's text as UTF-8 (a decimal mark outside ASCII spelled out).
 void Write(std::FILE* stream, std::string_view text) {
-  const std::string utf8 = quelvan::FromCoreText(text);
+  std::string storage;
+  const std::string_view utf8 = quelvan::MarkSpelling::Current().FromCore(text, storage);
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 

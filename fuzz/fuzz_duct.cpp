@@ -1,13 +1,14 @@
 // CalculateDuctLength on three texts cut from the input at its first two
-// line feeds (missing texts are empty), under any decimal mark, with any
-// flags pending in the caller's start-up environment (header:
-// fuzz_support.h). Invariants:
+// line feeds (missing texts are empty), with any decimal mark passed in,
+// any flags pending in the caller's start-up environment and any
+// process-wide mark (header: fuzz_support.h). Invariants:
 // - only EConvertError, EOverflow and EInvalidOp escape; an empty text gives
 //   Error and nothing else; Error otherwise means a stored zero;
 // - EConvertError carries the message of the first text that is not a
 //   number; after EInvalidOp the environment is the start-up one, after
 //   anything else it is as before; DecimalMark never changes;
-// - a second call gives the same outcome, bit for bit;
+// - a second call gives the same outcome, bit for bit, and so does the form
+//   without a mark with that mark in force;
 // - the length survives FromReal6 and ToReal6, and its text follows the
 //   result grammar within 21 bytes;
 // - the same steps on the x87 unit, from the stored inputs, give the same
@@ -36,10 +37,12 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-Outcome Calculate(std::string_view v, std::string_view s, std::string_view f) {
+// With the decimal mark `mark`, or without one: with the process-wide mark.
+Outcome Calculate(std::string_view v, std::string_view s, std::string_view f,
+                  std::optional<char> mark) {
   Outcome o;
   try {
-    o.length = CalculateDuctLength(v, s, f);
+    o.length = mark ? CalculateDuctLength(v, s, f, *mark) : CalculateDuctLength(v, s, f);
   } catch (const Exception& e) {
     const std::type_info& t = typeid(e);
     if (t != typeid(EConvertError) && t != typeid(EOverflow) && t != typeid(EInvalidOp))
@@ -106,10 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string all = std::string(texts[0]) + "|" + std::string(texts[1]) + "|" + std::string(texts[2]);
 
+  const NumberFormat format{header.mark};
   fuzz::SetCallerEnvironment(header, true);
   const fuzz::Environment before = fuzz::CurrentEnvironment();
-  const Outcome o = Calculate(texts[0], texts[1], texts[2]);
-  fuzz::ExpectEnvironment(o.kind == "EInvalidOp" ? fuzz::StartupEnvironment(header.mark) : before,
+  const Outcome o = Calculate(texts[0], texts[1], texts[2], header.mark);
+  fuzz::ExpectEnvironment(o.kind == "EInvalidOp" ? fuzz::StartupEnvironment(header.caller_mark) : before,
                           o.kind == "EInvalidOp" ? "no reset after EInvalidOp"
                                                  : "CalculateDuctLength changed the environment");
 
@@ -121,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool zero = false;
     for (const std::string_view t : texts) {
       try {
-        if (detail::ParseNumberToReal6(t).bytes[0] == 0) zero = true;
+        if (detail::ParseNumberToReal6(t, format).bytes[0] == 0) zero = true;
       } catch (const EConvertError& e) {
         if (o.kind != "EConvertError" || o.message != e.Message())
           Fail("not the first text's invalid-number error", all);
@@ -140,8 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.length || o.kind == "EInvalidOp" || (o.kind == "EOverflow" && !any_empty)) {
     std::optional<Outcome> unit;
     try {
-      const Real6 v = detail::ParseNumberToReal6(texts[0]), s = detail::ParseNumberToReal6(texts[1]),
-                  f = detail::ParseNumberToReal6(texts[2]);
+      const Real6 v = detail::ParseNumberToReal6(texts[0], format),
+                  s = detail::ParseNumberToReal6(texts[1], format),
+                  f = detail::ParseNumberToReal6(texts[2], format);
       if (v.bytes[0] != 0 && s.bytes[0] != 0 && f.bytes[0] != 0) unit = OnTheUnit(v, s, f);
     } catch (const EOverflow&) {  // a stored input's overflow: nothing to compute
     }
@@ -150,13 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   fuzz::SetCallerEnvironment(header, true);
-  if (!(Calculate(texts[0], texts[1], texts[2]) == o)) Fail("a second call differs", all);
+  if (!(Calculate(texts[0], texts[1], texts[2], header.mark) == o)) Fail("a second call differs", all);
+  fuzz::SetCallerEnvironment(header, true);
+  detail::SetDecimalMark(header.mark);
+  if (!(Calculate(texts[0], texts[1], texts[2], std::nullopt) == o))
+    Fail("the current mark's form differs", all);
 
   // The outcome as a value (batch mode's path) is the same rule: the same
   // length, or the same kind and message, and the same environment after.
   fuzz::SetCallerEnvironment(header, true);
-  const DuctOutcome value = CalculateDuctOutcome(texts[0], texts[1], texts[2]);
-  fuzz::ExpectEnvironment(o.kind == "EInvalidOp" ? fuzz::StartupEnvironment(header.mark) : before,
+  const DuctOutcome value = CalculateDuctOutcome(texts[0], texts[1], texts[2], header.mark);
+  fuzz::ExpectEnvironment(o.kind == "EInvalidOp" ? fuzz::StartupEnvironment(header.caller_mark) : before,
                           "the outcome as a value left another environment");
   Outcome as_value;
   if (value.IsLength()) as_value.length = value.Length();
@@ -168,9 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (o.length) {
     ResetFloatingPoint();
-    detail::SetDecimalMark(header.mark);
     if (!(ToReal6(FromReal6(*o.length)) == *o.length)) Fail("six-byte round trip", all);
-    const std::string text = FormatNumber(FromReal6(*o.length));
+    const std::string text = FormatNumber(FromReal6(*o.length), format);
     if (text.size() > 21) Fail("result text too long", text);
     const char mark = header.mark;
     if (!(fuzz::IsDigit(mark) || mark == '-' || mark == 'E'))

@@ -1,10 +1,11 @@
 // FormatNumber on any 10-byte extended pattern, and on the six-byte value
-// of its first six bytes, under any decimal mark that is not a digit, "-" or
-// "E", from any caller environment (header: fuzz_support.h). Invariants:
+// of its first six bytes, with any decimal mark passed in that is not a
+// digit, "-" or "E", from any caller environment and any process-wide mark
+// (header: fuzz_support.h). Invariants:
 // - the environment and DecimalMark are as before;
 // - the text follows the result grammar, at most 23 bytes, at most 21 for a
-//   six-byte value, and is the same from the start-up environment and by the
-//   stepwise route;
+//   six-byte value, and is the same from the start-up environment, by the
+//   stepwise route and by the form without a format with the mark in force;
 // - the text of a six-byte value reads back (ParseNumber) and stores
 //   (ToReal6) as the same six bytes.
 #include <cstdint>
@@ -30,11 +31,12 @@ std::string Hex(const std::uint8_t* p, std::size_t n) {
 }
 
 void Check(Extended x, const fuzz::Header& header, bool six_byte, const std::string& what) {
+  const NumberFormat format{header.mark};
   fuzz::SetCallerEnvironment(header, false);
   const fuzz::Environment before = fuzz::CurrentEnvironment();
   char buffer[kMaxFormattedLength + 8];
   std::memset(buffer, '#', sizeof buffer);
-  const std::size_t n = FormatNumber(x, buffer);
+  const std::size_t n = FormatNumber(x, buffer, format);
   fuzz::ExpectEnvironment(before, "FormatNumber changed the environment");
   for (std::size_t i = n; i < sizeof buffer; ++i)
     if (buffer[i] != '#') Fail("wrote past its text", what);
@@ -45,16 +47,17 @@ void Check(Extended x, const fuzz::Header& header, bool six_byte, const std::str
     Fail(why, text + " " + what);
 
   ResetFloatingPoint();
-  detail::SetDecimalMark(header.mark);
-  if (FormatNumber(x) != text) Fail("text depends on the caller's environment", what);
+  if (FormatNumber(x, format) != text) Fail("text depends on the caller's environment", what);
   char stepwise[kMaxFormattedLength];
-  if (std::string(stepwise, detail::FormatNumberStepwise(x, stepwise)) != text)
+  if (std::string(stepwise, detail::FormatNumberStepwise(x, stepwise, format)) != text)
     Fail("exact route differs from the stepwise route", text + " " + what);
+  detail::SetDecimalMark(header.mark);
+  if (FormatNumber(x) != text) Fail("the current mark's form differs", text + " " + what);
 
   if (six_byte) {
     const Real6 r = ToReal6(x);
     try {
-      if (!(ToReal6(ParseNumber(text)) == r)) Fail("result text reads back differently", text + " " + what);
+      if (!(ToReal6(ParseNumber(text, format)) == r)) Fail("result text reads back differently", text + " " + what);
     } catch (const Exception& e) {
       Fail("result text does not read back", text + " " + what);
     }

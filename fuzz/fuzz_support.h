@@ -2,8 +2,8 @@
 // they set up and compare, and the checkers of the text forms.
 //
 // Every input starts with a header of four bytes:
-//   0  decimal mark: 0-127 ".", 128-191 ",", 192-255 the byte at 1
-//   1  the other decimal mark
+//   0  the decimal mark passed in: 0-127 ".", 128-191 ",", 192-255 the byte at 1
+//   1  the process-wide mark (DecimalMark) of the caller's environment
 //   2  status flags pending in the caller's environment (bits 0-6)
 //   3  the caller's rounding (bits 0-1) and precision (bits 2-3) fields
 // Short inputs are padded with zero bytes.
@@ -24,7 +24,8 @@ namespace quelvan::fuzz {
 inline constexpr std::size_t kHeaderSize = 4;
 
 struct Header {
-  char mark;
+  char mark;         // the one the calls are given
+  char caller_mark;  // the one in force around them
   std::uint16_t pending_flags;
   std::uint16_t control_word;
 };
@@ -34,6 +35,7 @@ inline Header ReadHeader(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < kHeaderSize && i < size; ++i) h[i] = data[i];
   Header header;
   header.mark = h[0] < 128 ? '.' : h[0] < 192 ? ',' : static_cast<char>(h[1]);
+  header.caller_mark = static_cast<char>(h[1]);
   header.pending_flags = h[2] & 0x7F;
   // Rounding any of the four; precision 24, 53 or 64 bits (01 is reserved).
   std::uint16_t precision = (h[3] >> 2) & 3;
@@ -92,11 +94,11 @@ inline Environment StartupEnvironment(char mark) {
   return {x87::kHardwareControlWord, 0, 0xFFFF, x87::kHardwareControlWord, 0, mark};
 }
 
-// Starts from the start-up environment, then sets the header's mark,
+// Starts from the start-up environment, then sets the caller's mark,
 // pending flags and control word. Every fault stays masked in hardware.
 inline void SetCallerEnvironment(const Header& h, bool keep_startup_control) {
   ResetFloatingPoint();
-  detail::SetDecimalMark(h.mark);
+  detail::SetDecimalMark(h.caller_mark);
   X87Image image = StoreImage();
   image.status = static_cast<std::uint16_t>((image.status & ~0x7F) | h.pending_flags);
   if (!keep_startup_control) image.control = h.control_word;

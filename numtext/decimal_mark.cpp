@@ -1,21 +1,18 @@
 #include "numtext/decimal_mark.h"
 
-#include <algorithm>
-
 #include "numtext/system_locale.h"
 
 namespace quelvan {
-namespace {
-// Written only by RefreshDecimalMark (and the test hook); everything runs on
-// the user-interface thread, so no lock is needed.
-char g_decimal_mark = '.';
-char g_spelling[platform::kMaxSpelling] = {'.'};
-std::size_t g_spelling_size = 1;
-}  // namespace
 
-char DecimalMark() noexcept { return g_decimal_mark; }
+static_assert(platform::kMaxSpelling == MarkSpelling::kMaxSize);
 
-std::string_view DecimalMarkSpelling() noexcept { return {g_spelling, g_spelling_size}; }
+// Constant-initialised: "." before any code runs, whatever the order in
+// which the program's globals are made.
+constinit MarkSpelling detail::g_current_mark('.');
+
+std::string_view DecimalMarkSpelling() noexcept { return detail::g_current_mark.Spelling(); }
+
+MarkSpelling MarkSpelling::Current() noexcept { return detail::g_current_mark; }
 
 void RefreshDecimalMark() noexcept {
   const char mark = platform::SystemDecimalSeparator().value_or('.');
@@ -24,13 +21,10 @@ void RefreshDecimalMark() noexcept {
   detail::SetDecimalMark(mark, std::string_view(spelling, size));
 }
 
-void detail::SetDecimalMark(char mark) noexcept { SetDecimalMark(mark, {&mark, 1}); }
+void detail::SetDecimalMark(char mark) noexcept { g_current_mark = MarkSpelling(mark); }
 
 void detail::SetDecimalMark(char mark, std::string_view spelling) noexcept {
-  g_decimal_mark = mark;
-  if (spelling.empty() || spelling.size() > platform::kMaxSpelling) spelling = {&mark, 1};
-  g_spelling_size = spelling.size();
-  std::copy(spelling.begin(), spelling.end(), g_spelling);
+  g_current_mark = MarkSpelling(mark, spelling);
 }
 
 }  // namespace quelvan

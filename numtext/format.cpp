@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
 
@@ -146,7 +145,8 @@ bool NearestInteger(nearest::Scaled x, std::uint64_t& integer) {
   integer = x.significand >> fraction_bits;
   const std::uint64_t rest = x.significand & ((std::uint64_t{1} << fraction_bits) - 1);
   const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
-  if (rest > half || (rest == half && (integer & 1))) ++integer;
+  // By value: the half is met about as often as not.
+  integer += (rest > half) | ((rest == half) & ((integer & 1) != 0));
   return true;
 }
 
@@ -162,11 +162,11 @@ std::uint64_t RoundedTenth(std::uint64_t m) {
   const std::uint64_t t = r << f;
   std::uint64_t fraction = t / 10;
   const std::uint64_t tenth = t % 10;
-  if (tenth > 5 || (tenth == 5 && (fraction & 1))) ++fraction;
+  // Both roundings by value, not by branches.
+  fraction += (tenth > 5) | ((tenth == 5) & ((fraction & 1) != 0));
   const std::uint64_t one = std::uint64_t{1} << f;
   const std::uint64_t half = one >> 1;
-  if (fraction > half || (fraction == half && (q & 1))) return q + 1;
-  return q;
+  return q + ((fraction > half) | ((fraction == half) & ((q & 1) != 0)));
 }
 
 // The working digits as WorkingDigitsStepwise gives them, by exact integers,
@@ -202,12 +202,11 @@ Decimal ToDecimal(Extended bits, bool exact_route) {
   if (!exact_route || !WorkingDigitsExact(significand, binary_exponent, k, working))
     working = WorkingDigitsStepwise(
         Extended{significand, static_cast<std::uint16_t>(bits.exponent_field())}, k);
-  std::uint64_t shown = working / 1000;  // D1 ... D15
-  if ((working / 100) % 10 >= 5) {       // by the 16th digit alone, ties away
-    if (++shown == kShownLimit) {
-      shown = kShownLimit / 10;
-      ++k;
-    }
+  // By the 16th digit alone, ties away; the digit taken by value.
+  std::uint64_t shown = working / 1000 + ((working / 100) % 10 >= 5);  // D1 ... D15
+  if (shown == kShownLimit) [[unlikely]] {
+    shown = kShownLimit / 10;
+    ++k;
   }
   return {shown, k};
 }
@@ -267,7 +266,7 @@ char* WriteSmall(const ShownDigits& d, int k, char mark, char* p) {
   return Append(p, d.digit, d.count);
 }
 
-std::size_t Format(Extended bits, char* out, bool exact_route) {
+std::size_t Format(Extended bits, char* out, char mark, bool exact_route) {
   const int field = bits.exponent_field();
   if (field == 0) return Copy(out, "0");  // zeros and denormals
   // Infinity and NaN are told apart by the top 16 bits of the significand
@@ -281,7 +280,6 @@ std::size_t Format(Extended bits, char* out, bool exact_route) {
 
   const Decimal d = ToDecimal(bits, exact_route);
   const ShownDigits shown = TrimmedDigits(d.digits);
-  const char mark = DecimalMark();
   char* p = out;
   if (bits.negative()) *p++ = '-';
   if (d.k > kPlainMaxExponent || d.k < kPlainMinExponent)
@@ -307,10 +305,12 @@ std::size_t WriteDecimalDigits(std::uint64_t value, char* out) noexcept {
 }
 
 // The exact route where it applies: the same digits without the arithmetic.
-std::size_t FormatNumber(Extended value, char* out) noexcept { return Format(value, out, true); }
+std::size_t FormatNumber(Extended value, char* out, NumberFormat format) noexcept {
+  return Format(value, out, format.decimal_mark, true);
+}
 
-std::size_t detail::FormatNumberStepwise(Extended value, char* out) noexcept {
-  return Format(value, out, false);
+std::size_t detail::FormatNumberStepwise(Extended value, char* out, NumberFormat format) noexcept {
+  return Format(value, out, format.decimal_mark, false);
 }
 
 }  // namespace quelvan

@@ -2,7 +2,7 @@
 // significant digits, plain notation for magnitudes from 0.0001 to below
 // 10^15 after rounding, scientific otherwise ("1.5E20", "1E-5"); zero and
 // denormals as "0", infinities as "INF", NaNs as "NAN". The decimal mark is
-// DecimalMark().
+// the format's, by default DecimalMark().
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "calc/extended.h"
+#include "numtext/decimal_mark.h"
+#include "numtext/number_format.h"
 
 namespace quelvan {
 
@@ -20,13 +22,22 @@ namespace detail {
 // FormatNumber with the scaling and rounding steps always in extended
 // arithmetic, never the exact integer route that FormatNumber takes where it
 // gives the same digits. For the checks that compare the two.
-std::size_t FormatNumberStepwise(Extended value, char* out) noexcept;
+std::size_t FormatNumberStepwise(Extended value, char* out, NumberFormat format) noexcept;
 }  // namespace detail
 
 // Writes the text into `out` (room for kMaxFormattedLength bytes, no
 // terminator) and returns its length. Never fails; leaves the floating-point
 // settings and flags as it found them.
-std::size_t FormatNumber(Extended value, char* out) noexcept;
+std::size_t FormatNumber(Extended value, char* out, NumberFormat format) noexcept;
+// The same with the current format.
+inline std::size_t FormatNumber(Extended value, char* out) noexcept {
+  return FormatNumber(value, out, CurrentNumberFormat());
+}
+
+inline std::string FormatNumber(Extended value, NumberFormat format) {
+  char buffer[kMaxFormattedLength];
+  return std::string(buffer, FormatNumber(value, buffer, format));
+}
 
 inline std::string FormatNumber(Extended value) {
   char buffer[kMaxFormattedLength];

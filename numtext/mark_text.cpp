@@ -1,13 +1,9 @@
 #include "numtext/mark_text.h"
 
-#include "numtext/decimal_mark.h"
+#include <algorithm>
 
 namespace quelvan {
 namespace {
-
-bool OwnSpelling(char mark, std::string_view spelling) {
-  return spelling.size() == 1 && spelling[0] == mark;
-}
 
 // The size of the well-formed UTF-8 sequence at `at`, or 0.
 std::size_t SequenceSize(std::string_view text, std::size_t at) {
@@ -30,46 +26,43 @@ std::size_t SequenceSize(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string ToCoreText(std::string_view utf8, char mark, std::string_view spelling) {
-  if (OwnSpelling(mark, spelling) || spelling.empty()) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t found = utf8.find(spelling, at);
-    out.append(utf8.substr(at, found - at));
-    if (found == std::string_view::npos) break;
-    out += mark;
-    at = found + spelling.size();
-  }
-  return out;
+MarkSpelling::MarkSpelling(char mark, std::string_view spelling) noexcept : MarkSpelling(mark) {
+  if (spelling.empty() || spelling.size() > kMaxSize) return;
+  size_ = static_cast<unsigned char>(spelling.size());
+  std::copy(spelling.begin(), spelling.end(), spelling_);
 }
 
-std::string FromCoreText(std::string_view core, char mark, std::string_view spelling) {
-  if (OwnSpelling(mark, spelling)) return std::string(core);
-  std::string out;
-  out.reserve(core.size() + 8);
+std::string_view MarkSpelling::ToCore(std::string_view utf8, std::string& storage) const {
+  if (IsItsOwnSpelling()) return utf8;
+  const std::string_view spelling = Spelling();
+  storage.clear();
+  storage.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t found = utf8.find(spelling, at);
+    storage.append(utf8.substr(at, found - at));
+    if (found == std::string_view::npos) break;
+    storage += mark_;
+    at = found + spelling.size();
+  }
+  return storage;
+}
+
+std::string_view MarkSpelling::FromCore(std::string_view core, std::string& storage) const {
+  if (IsItsOwnSpelling()) return core;
+  storage.clear();
+  storage.reserve(core.size() + 8);
   for (std::size_t at = 0; at < core.size();) {
     const std::size_t size = SequenceSize(core, at);
-    if (size == 0 && core[at] == mark) {
-      out += spelling;
+    if (size == 0 && core[at] == mark_) {
+      storage += Spelling();
       ++at;
       continue;
     }
     const std::size_t take = size == 0 ? 1 : size;  // another stray byte stays
-    out.append(core.substr(at, take));
+    storage.append(core.substr(at, take));
     at += take;
   }
-  return out;
+  return storage;
 }
-
-std::string ToCoreText(std::string_view utf8) {
-  return ToCoreText(utf8, DecimalMark(), DecimalMarkSpelling());
-}
-
-std::string FromCoreText(std::string_view core) {
-  return FromCoreText(core, DecimalMark(), DecimalMarkSpelling());
-}
-
-bool MarkIsItsOwnSpelling() noexcept { return OwnSpelling(DecimalMark(), DecimalMarkSpelling()); }
 
 }  // namespace quelvan

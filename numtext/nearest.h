@@ -33,6 +33,15 @@ inline constexpr std::array<std::uint64_t, kMaxExactPower + 1> kPowersOfFive = [
 static_assert(kPowersOfFive[kMaxExactPower] == 7'450'580'596'923'828'125u);
 static_assert(kPowersOfFive[kMaxExactPower] < (std::uint64_t{1} << 63));
 
+// Each 5^k moved to bit 63, and its reciprocal: the divisors of a fraction's
+// scaling.
+inline constexpr std::array<wide::Reciprocal, kMaxExactPower + 1> kFiveDivisors = [] {
+  std::array<wide::Reciprocal, kMaxExactPower + 1> t{};
+  for (std::size_t k = 0; k < t.size(); ++k)
+    t[k] = wide::MakeReciprocal(kPowersOfFive[k] << std::countl_zero(kPowersOfFive[k]));
+  return t;
+}();
+
 // An extended value in parts: significand with bit 63 set, and the unbiased
 // binary exponent, so that the magnitude is significand * 2^(exponent - 63).
 struct Scaled {
@@ -78,9 +87,10 @@ inline Scaled ScaledByPowerOfTen(std::uint64_t m, int n) {
   const int shift = std::countl_zero(m);
   const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
   const int z = std::countl_zero(five);
-  const std::uint64_t divisor = five << z;
+  const wide::Reciprocal& divider = kFiveDivisors[static_cast<std::size_t>(k)];
+  const std::uint64_t divisor = divider.d;  // five << z
   std::uint64_t remainder;
-  const Uint128 quotient = wide::DivideShifted(m << shift, divisor, remainder);
+  const Uint128 quotient = wide::DivideShiftedByReciprocal(m << shift, divider, remainder);
   const int exp2 = z - 64 - shift - k;
   if (quotient >> 64) return RoundToExtended(quotient, exp2, remainder != 0);
   auto significand = static_cast<std::uint64_t>(quotient);

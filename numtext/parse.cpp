@@ -8,7 +8,6 @@
 #include "calc/errors.h"
 #include "calc/fpenv.h"
 #include "calc/real6.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/nearest.h"
 #include "numtext/powers.h"
 
@@ -67,18 +66,24 @@ const char* SkipDigits(const char* p, const char* end) {
 // digit.
 const char* TakeDigits(const char* p, const char* end, std::uint64_t& m, bool& fit) {
   if (!fit) return SkipDigits(p, end);
+  // The checked step writes through a pointer into `next`, never into
+  // `digits`: a local whose address is taken lives in memory, and every
+  // digit would then wait for its store.
   std::uint64_t digits = m;
   for (; p != end; ++p) {
     const unsigned d = DigitValue(*p);
     if (d > 9) break;
-    if (digits <= kExactDigitLimit) {
-      digits = digits * 10 + d;
-    } else if (__builtin_mul_overflow(digits, 10u, &digits) ||
-               __builtin_add_overflow(digits, d, &digits)) {
-      fit = false;
-      p = SkipDigits(p + 1, end);
-      break;
+    if (digits > kExactDigitLimit) [[unlikely]] {
+      std::uint64_t next;
+      if (__builtin_mul_overflow(digits, 10u, &next) || __builtin_add_overflow(next, d, &next)) {
+        fit = false;
+        p = SkipDigits(p + 1, end);
+        break;
+      }
+      digits = next;
+      continue;
     }
+    digits = digits * 10 + d;
   }
   m = digits;
   return p;
@@ -198,9 +203,9 @@ nearest::Scaled ExactValue(const Scanned& s) {
 // nothing when it overflowed. A text that is not a number, or whose value
 // overflows, is an EConvertError with the invalid-number message.
 template <class Evaluate>
-auto Read(std::string_view text, Evaluate evaluate) {
+auto Read(std::string_view text, NumberFormat format, Evaluate evaluate) {
   Scanned scanned;
-  if (Scan(text, DecimalMark(), scanned)) {
+  if (Scan(text, format.decimal_mark, scanned)) {
     if (const auto value = evaluate(scanned)) return *value;
   }
   throw EConvertError(InvalidNumberMessage(text));
@@ -230,8 +235,8 @@ std::string InvalidNumberMessage(std::string_view text) {
   return message;
 }
 
-Extended ParseNumber(std::string_view text) {
-  return Read(text, [](const Scanned& s) -> std::optional<Extended> {
+Extended ParseNumber(std::string_view text, NumberFormat format) {
+  return Read(text, format, [](const Scanned& s) -> std::optional<Extended> {
     switch (ChooseRoute(s)) {
       case Route::kZero:
         return s.negative ? Extended{}.Negated() : Extended{};
@@ -244,9 +249,9 @@ Extended ParseNumber(std::string_view text) {
   });
 }
 
-std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
+std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text, NumberFormat format) {
   Scanned s;
-  if (!Scan(text, DecimalMark(), s)) return kNotANumberWord;
+  if (!Scan(text, format.decimal_mark, s)) return kNotANumberWord;
   switch (ChooseRoute(s)) {
     case Route::kZero:
       return 0;  // the six-byte zero, whatever the sign
@@ -267,17 +272,19 @@ std::uint64_t detail::ParseNumberToWordUnchecked(std::string_view text) {
   return real6::ToWordUnchecked(*value);
 }
 
-std::uint64_t detail::ParseNumberToWord(std::string_view text) {
-  const std::uint64_t word = ParseNumberToWordUnchecked(text);
+std::uint64_t detail::ParseNumberToWord(std::string_view text, NumberFormat format) {
+  const std::uint64_t word = ParseNumberToWordUnchecked(text, format);
   if (word == kNotANumberWord) throw EConvertError(InvalidNumberMessage(text));
   if (word == real6::kOverflowWord) real6::ThrowOverflow();
   return word;
 }
 
-Real6 detail::ParseNumberToReal6(std::string_view text) {
-  return Real6::FromWord(ParseNumberToWord(text));
+Real6 detail::ParseNumberToReal6(std::string_view text, NumberFormat format) {
+  return Real6::FromWord(ParseNumberToWord(text, format));
 }
 
-Extended detail::ParseNumberStepwise(std::string_view text) { return Read(text, &EvaluateStepwise); }
+Extended detail::ParseNumberStepwise(std::string_view text, NumberFormat format) {
+  return Read(text, format, &EvaluateStepwise);
+}
 
 }  // namespace quelvan

@@ -1,6 +1,6 @@
 // Reading numbers from entry texts.
 //
-// Syntax (bytes; the decimal mark is DecimalMark()):
+// Syntax (bytes; the decimal mark is the format's, by default DecimalMark()):
 //   text     = spaces [sign] digits-and-mark [exponent] spaces
 //   digits-and-mark = {digit} [mark {digit}]   at least one digit or the mark
 //   exponent = ("E" | "e") [sign] {digit}      no digits means 0; |E| <= 4999
@@ -14,6 +14,8 @@
 
 #include "calc/extended.h"
 #include "calc/real6.h"
+#include "numtext/decimal_mark.h"
+#include "numtext/number_format.h"
 
 namespace quelvan {
 
@@ -22,7 +24,9 @@ namespace quelvan {
 // invalid-number message for a text that is not a number, or whose value
 // overflows the extended range. Leaves the floating-point settings and flags
 // as it found them, and never raises a floating-point error.
-Extended ParseNumber(std::string_view text);
+Extended ParseNumber(std::string_view text, NumberFormat format);
+// The same with the current format.
+inline Extended ParseNumber(std::string_view text) { return ParseNumber(text, CurrentNumberFormat()); }
 
 // The invalid-number message for `text`, or the message-too-long message when
 // the former would take 4097 bytes or more.
@@ -34,9 +38,9 @@ namespace detail {
 // ToReal6(ParseNumber(text)) in one step: ParseNumberToWord as a Real6, for
 // the fuzzers, which hold it against the two steps. The calculation itself
 // reads through ParseNumberToWordUnchecked.
-Real6 ParseNumberToReal6(std::string_view text);
+Real6 ParseNumberToReal6(std::string_view text, NumberFormat format);
 // The same as the six-byte layout word (real6::ToWord).
-std::uint64_t ParseNumberToWord(std::string_view text);
+std::uint64_t ParseNumberToWord(std::string_view text, NumberFormat format);
 // What ParseNumberToWordUnchecked returns for a text that ParseNumber
 // answers with EConvertError: bit 49, which no layout word has, nor
 // real6::kOverflowWord.
@@ -44,12 +48,12 @@ inline constexpr std::uint64_t kNotANumberWord = std::uint64_t{1} << 49;
 static_assert(kNotANumberWord != real6::kOverflowWord && kNotANumberWord > real6::kSignMask);
 // ParseNumberToWord without raising: the layout word, kNotANumberWord in
 // place of EConvertError, real6::kOverflowWord in place of EOverflow.
-std::uint64_t ParseNumberToWordUnchecked(std::string_view text);
+std::uint64_t ParseNumberToWordUnchecked(std::string_view text, NumberFormat format);
 
 // ParseNumber with every digit and scale step in extended arithmetic, never
 // the exact integer route that ParseNumber takes where it gives the same
 // bits. For the checks that compare the two.
-Extended ParseNumberStepwise(std::string_view text);
+Extended ParseNumberStepwise(std::string_view text, NumberFormat format);
 }  // namespace detail
 
 inline constexpr const char kInvalidNumberPrefix[] = "'";

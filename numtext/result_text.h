@@ -1,12 +1,15 @@
 // The result text of the duct calculation, as the window's result box and
 // quelvan-calc both show it: the length written by FormatNumber, or "Error"
-// for the calculation's in-band outcome.
+// for the calculation's in-band outcome. The texts are read and the length
+// written in the given format; the forms without one take the current
+// format (CurrentNumberFormat).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "calc/duct.h"
+#include "numtext/number_format.h"
 
 namespace quelvan {
 
@@ -17,13 +20,23 @@ inline constexpr char kErrorText[] = "Error";
 // calculation (EConvertError, EOverflow, EInvalidOp) pass through, with
 // `out` unchanged.
 bool AppendDuctLengthText(std::string& out, std::string_view volume, std::string_view area,
+                          std::string_view frequency, NumberFormat format);
+bool AppendDuctLengthText(std::string& out, std::string_view volume, std::string_view area,
                           std::string_view frequency);
 
 // The result text of an outcome that is a length or Error, appended to
 // `out`; returns whether it is a length. Precondition: !outcome.IsRaised().
+bool AppendResultText(std::string& out, DuctOutcome outcome, NumberFormat format);
 bool AppendResultText(std::string& out, DuctOutcome outcome);
 
 // The result text alone.
+inline std::string DuctLengthText(std::string_view volume, std::string_view area,
+                                  std::string_view frequency, NumberFormat format) {
+  std::string text;
+  AppendDuctLengthText(text, volume, area, frequency, format);
+  return text;
+}
+
 inline std::string DuctLengthText(std::string_view volume, std::string_view area,
                                   std::string_view frequency) {
   std::string text;

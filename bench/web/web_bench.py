@@ -45,7 +45,8 @@ args = parser.parse_args()
 LOADS = args.loads
 pages = [("page", args.web_dir)] + [tuple(labelled.split("=", 1)) for labelled in args.also]
 
-print("== the files as they lie, and as sent compressed")
+print("== the files as they lie, and as sent compressed (in all: the files a first visit requests;"
+      " quelvan.js is inline in index.html)")
 for label, web_dir in pages:
     total_raw = total_sent = 0
     for name in ("index.html", "quelvan.js", "quelvan.wasm", "icon-192.png"):
@@ -56,8 +57,9 @@ for label, web_dir in pages:
             if os.path.exists(os.path.join(web_dir, name + suffix)):
                 sent, how = os.path.getsize(os.path.join(web_dir, name + suffix)), suffix
                 break
-        total_raw += len(data)
-        total_sent += sent
+        if name != "quelvan.js":
+            total_raw += len(data)
+            total_sent += sent
         print("%-8s %-14s %8d bytes, %7d compressed (%s)" % (label, name, len(data), sent, how))
     print("%-8s %-14s %8d bytes, %7d compressed" % (label, "in all", total_raw, total_sent))
 
@@ -83,8 +85,13 @@ CONDITIONS = [
 ]
 
 
+MEMORY = ("VmRSS", "RssAnon", "RssFile")
+
+
 def renderer_rss_kib(browser_pid):
-    """The resident sizes of the browser's renderer processes, by pid."""
+    """The resident sizes of the browser's renderer processes, by pid: each
+    a dict of MEMORY's fields (the whole resident size, its private
+    anonymous part, its part mapped from files), in KiB."""
     children = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -104,9 +111,8 @@ def renderer_rss_kib(browser_pid):
                 if b"--type=renderer" not in f.read():
                     continue
             with open("/proc/%d/status" % pid) as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        sizes[pid] = int(line.split()[1])
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+            sizes[pid] = {name: int(fields[name].split()[0]) for name in MEMORY}
         except OSError:
             pass
     return sizes
@@ -171,12 +177,15 @@ try:
             print("%-9s %-7s %8.2f times the bare page" % (
                 condition, label, figures[(condition, label)] / figures[(condition, "bare")]))
     # The tab's memory: each page opened in a tab of its own (a renderer
-    # process of its own), settled, then the resident size of that renderer.
+    # process of its own), settled and its garbage collected, then the
+    # resident size of that renderer: its own (anonymous) memory, and the
+    # pages of the browser's files (its code, ICU's data, the fonts) that
+    # the page touched, which every renderer maps from the same files.
     d.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
     rss = {label: [] for label, _ in targets}
-    for _ in range(3):
+    for _ in range(5):
         for label, path in targets:
             old = d.current_window_handle
             d.switch_to.new_window("tab")
@@ -184,19 +193,24 @@ try:
             before = renderer_rss_kib(browser_pid)
             d.get(server.url + path)
             time.sleep(2)
+            # What is live, not what the next collection would free.
+            d.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+            time.sleep(0.5)
             after = renderer_rss_kib(browser_pid)
             # The tab's renderer: the one that grew most with the page (a new
             # tab takes a spare renderer that was started before it).
-            grown = max(after, key=lambda pid: after[pid] - before.get(pid, 0))
-            rss[label].append(after[grown] / 1024)
+            grown = max(after, key=lambda pid: after[pid]["VmRSS"] - before.get(pid, {"VmRSS": 0})["VmRSS"])
+            rss[label].append({name: after[grown][name] / 1024 for name in MEMORY})
             d.close()
             d.switch_to.window(old)
+    median = lambda label, name: statistics.median(x[name] for x in rss[label])
     for label, _ in targets:
-        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 3)" % (
-            label, statistics.median(rss[label])))
+        print("tab memory %-7s %6.1f MB (the renderer's resident size, median of 5), "
+              "of it %5.1f MB its own (anonymous), %5.1f MB mapped from files" % (
+                  label, median(label, "VmRSS"), median(label, "RssAnon"), median(label, "RssFile")))
     for label, _ in pages:
-        print("tab memory %-7s %+6.1f MB beside the bare page" % (
-            label, statistics.median(rss[label]) - statistics.median(rss["bare"])))
+        print("tab memory %-7s %+6.1f MB beside the bare page, %+5.1f MB anonymous, %+5.1f MB from files" % (
+            label, *(median(label, name) - median("bare", name) for name in MEMORY)))
 finally:
     browser.quit()
     server.stop()

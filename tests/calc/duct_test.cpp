@@ -6,7 +6,6 @@
 #include "calc/duct.h"
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/format.h"
 #include "tests/support/exact.h"
 
@@ -14,11 +13,13 @@ namespace quelvan {
 namespace {
 
 // What the result box shows for three texts: the length, "Error", or the
-// raised error's kind and message.
-std::string Shown(const std::string& v, const std::string& s, const std::string& f) {
+// raised error's kind and message; the texts read and the length written
+// with the decimal mark `mark`.
+std::string Shown(const std::string& v, const std::string& s, const std::string& f,
+                  char mark = '.') {
   try {
-    const std::optional<Real6> z = CalculateDuctLength(v, s, f);
-    return z ? FormatNumber(FromReal6(*z)) : "Error";
+    const std::optional<Real6> z = CalculateDuctLength(v, s, f, mark);
+    return z ? FormatNumber(FromReal6(*z), NumberFormat{mark}) : "Error";
   } catch (const Exception& e) {
     return std::string(e.KindName()) + ": " + e.Message();
   }
@@ -26,8 +27,8 @@ std::string Shown(const std::string& v, const std::string& s, const std::string&
 
 // The same from the outcome as a value, which raises nothing.
 std::string ShownByValue(const std::string& v, const std::string& s, const std::string& f) {
-  const DuctOutcome o = CalculateDuctOutcome(v, s, f);
-  if (o.IsLength()) return FormatNumber(FromReal6(o.Length()));
+  const DuctOutcome o = CalculateDuctOutcome(v, s, f, '.');
+  if (o.IsLength()) return FormatNumber(FromReal6(o.Length()), NumberFormat{});
   if (o.IsError()) return "Error";
   std::string shown = std::string(KindName(o.Kind())) + ": ";
   AppendErrorMessage(shown, o, v, s, f);
@@ -36,10 +37,7 @@ std::string ShownByValue(const std::string& v, const std::string& s, const std::
 
 class DuctLength : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFloatingPoint();
-    detail::SetDecimalMark('.');
-  }
+  void SetUp() override { ResetFloatingPoint(); }
 };
 
 struct Case {
@@ -132,10 +130,8 @@ TEST_F(DuctLength, AfterAFaultTheNextCalculationIsAsOnAFreshStart) {
 }
 
 TEST_F(DuctLength, CommaLocale) {
-  detail::SetDecimalMark(',');
-  EXPECT_EQ(Shown("30,0", "50", "40"), "25,4163690552232");
-  EXPECT_EQ(Shown("30.0", "50", "40"), "EConvertError: '30.0' は浮動小数点数ではありません");
-  detail::SetDecimalMark('.');
+  EXPECT_EQ(Shown("30,0", "50", "40", ','), "25,4163690552232");
+  EXPECT_EQ(Shown("30.0", "50", "40", ','), "EConvertError: '30.0' は浮動小数点数ではありません");
 }
 
 }  // namespace

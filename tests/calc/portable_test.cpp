@@ -2,6 +2,7 @@
 // memory image and constants, and the exact integer square root.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -114,6 +115,53 @@ TEST(DivideWord, ByHalvesIsTheDivision) {
     const std::uint64_t q = wide::DivideWordByHalves(c.high, c.low, c.d, remainder);
     ASSERT_EQ(q, static_cast<std::uint64_t>(n / c.d)) << c.high << " " << c.low << " / " << c.d;
     ASSERT_EQ(remainder, static_cast<std::uint64_t>(n % c.d)) << c.high << " " << c.low << " / " << c.d;
+  }
+}
+
+// The division by a reciprocal against the 128-bit division: the divisors
+// of a fraction's scaling (5^k at bit 63) and of every pattern with bit 63
+// set (the smallest, the largest, one bit more), each with the largest high
+// part, the extreme low parts and random ones; then random divisors.
+TEST(DivideWord, ByReciprocalIsTheDivision) {
+  struct Operands {
+    std::uint64_t high, low, d;
+  };
+  std::mt19937_64 random(2011);
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63, kOnes = ~std::uint64_t{0};
+  std::vector<std::uint64_t> divisors = {kTop, kOnes, kTop | 1, kOnes - 1, 0xC000'0000'0000'0000};
+  std::uint64_t five = 1;
+  for (int k = 0; k <= 27; ++k, five *= 5) divisors.push_back(five << std::countl_zero(five));  // 5^27 < 2^63
+  for (int i = 0; i < 1000; ++i) divisors.push_back(random() | kTop);
+  std::vector<Operands> cases;
+  for (const std::uint64_t d : divisors) {
+    for (const std::uint64_t high : {std::uint64_t{0}, d - 1, d >> 1, random() % d})
+      for (const std::uint64_t low : {std::uint64_t{0}, kOnes, random()}) cases.push_back({high, low, d});
+    for (int i = 0; i < 20; ++i) cases.push_back({random() % d, random(), d});
+  }
+  for (const Operands& c : cases) {
+    const Uint128 n = (Uint128{c.high} << 64) | c.low;
+    std::uint64_t remainder = 0;
+    const std::uint64_t q = wide::DivideWordByReciprocal(c.high, c.low, wide::MakeReciprocal(c.d), remainder);
+    ASSERT_EQ(q, static_cast<std::uint64_t>(n / c.d)) << c.high << " " << c.low << " / " << c.d;
+    ASSERT_EQ(remainder, static_cast<std::uint64_t>(n % c.d)) << c.high << " " << c.low << " / " << c.d;
+  }
+}
+
+// The shifts by halves against multiplying and dividing by 2^s: every s
+// (the halves' boundary at 64 and the largest, 127, among them), with values
+// that fill either half, both, or only the ends.
+TEST(Shift, ByHalvesIsTheMultiplicationAndDivisionByAPowerOfTwo) {
+  std::mt19937_64 random(128);
+  std::vector<Uint128> values = {0, 1, ~Uint128{0}, Uint128{1} << 127, Uint128{~std::uint64_t{0}},
+                                 Uint128{~std::uint64_t{0}} << 64, (Uint128{1} << 127) | 1};
+  for (int i = 0; i < 200; ++i) values.push_back((Uint128{random()} << 64) | random());
+  for (int s = 0; s < 128; ++s) {
+    Uint128 power = 1;
+    for (int i = 0; i < s; ++i) power *= 2;  // 2^s, with no shift
+    for (const Uint128 n : values) {
+      ASSERT_EQ(wide::ShiftLeftByHalves(n, s), n * power) << "shift " << s;
+      ASSERT_EQ(wide::ShiftRightByHalves(n, s), n / power) << "shift " << s;
+    }
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "calc/fpenv.h"
 #include "cli/batch.h"
-#include "numtext/decimal_mark.h"
+#include "numtext/mark_text.h"
 
 namespace quelvan::cli {
 namespace {
@@ -43,8 +43,9 @@ const Row kRows[] = {
      "a line longer than many chunks"},
 };
 
-std::string Feed(const std::string& input, std::size_t chunk, int& status) {
-  LineStream stream;
+std::string Feed(const std::string& input, std::size_t chunk, int& status,
+                 MarkSpelling mark = MarkSpelling('.')) {
+  LineStream stream(mark);
   std::string out;
   for (std::size_t at = 0; at < input.size(); at += chunk)
     stream.Feed(std::string_view(input).substr(at, chunk), out);
@@ -55,10 +56,7 @@ std::string Feed(const std::string& input, std::size_t chunk, int& status) {
 
 class LineStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFloatingPoint();
-    detail::SetDecimalMark('.');
-  }
+  void SetUp() override { ResetFloatingPoint(); }
 };
 
 TEST_F(LineStreamTest, EachLine) {
@@ -93,6 +91,32 @@ TEST_F(LineStreamTest, AnyChunks) {
     int status = 0;
     ASSERT_EQ(Feed(input, chunk, status), whole) << "chunks of " << chunk;
     EXPECT_EQ(status, whole_status);
+  }
+}
+
+// A mark spelled otherwise than as its byte ("·" for the byte 0xB7 of code
+// page 1252, as on Windows): each line to the core's text and its result
+// back, whole or cut by chunks of every size; the marks a message quotes come
+// back as they were typed.
+TEST_F(LineStreamTest, MarkSpelledOutsideAscii) {
+  const MarkSpelling middle_dot('\xB7', "\u00B7");
+  const Row rows[] = {
+      {"30\u00B70\t50\t40", "25\u00B74163690552232", "the mark read and written as spelled"},
+      {"30.0\t50\t40", "EConvertError\t'30.0' は浮動小数点数ではありません", "\".\" is no mark here"},
+      {"3\u00B70\u00B71\t50\t40", "EConvertError\t'3\u00B70\u00B71' は浮動小数点数ではありません",
+       "the message quotes the text as typed"},
+      {"30\t50\t40\r", "25\u00B74163690552232", "CRLF"},
+  };
+  std::string input, expected;
+  for (const Row& r : rows) {
+    int status = 0;
+    EXPECT_EQ(Feed(r.line + "\n", 1 << 16, status, middle_dot), r.result + "\n") << r.reason;
+    input += r.line + "\n";
+    expected += r.result + "\n";
+  }
+  for (std::size_t chunk = 1; chunk <= input.size(); ++chunk) {
+    int status = 0;
+    ASSERT_EQ(Feed(input, chunk, status, middle_dot), expected) << "chunks of " << chunk;
   }
 }
 

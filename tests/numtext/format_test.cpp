@@ -6,7 +6,6 @@
 #include <string>
 
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/format.h"
 #include "tests/support/exact.h"
 
@@ -19,11 +18,7 @@ using test::Near;
 
 class FormatNumberTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFloatingPoint();
-    detail::SetDecimalMark('.');
-  }
-  void TearDown() override { detail::SetDecimalMark('.'); }
+  void SetUp() override { ResetFloatingPoint(); }
 };
 
 struct Case {
@@ -98,11 +93,11 @@ TEST_F(FormatNumberTest, Table) {
 }
 
 TEST_F(FormatNumberTest, CommaAsDecimalMark) {
-  detail::SetDecimalMark(',');
-  EXPECT_EQ(FormatNumber(Near("31.25")), "31,25");
-  EXPECT_EQ(FormatNumber(Near("1.5e20")), "1,5E20");
-  EXPECT_EQ(FormatNumber(Near("0.0001")), "0,0001");
-  EXPECT_EQ(FormatNumber(Near("1e15")), "1E15");
+  const NumberFormat comma{','};
+  EXPECT_EQ(FormatNumber(Near("31.25"), comma), "31,25");
+  EXPECT_EQ(FormatNumber(Near("1.5e20"), comma), "1,5E20");
+  EXPECT_EQ(FormatNumber(Near("0.0001"), comma), "0,0001");
+  EXPECT_EQ(FormatNumber(Near("1e15"), comma), "1E15");
 }
 
 // Decimal digits of an unsigned integer, written in the test.

@@ -9,6 +9,7 @@
 #include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
 #include "tests/support/exact.h"
+#include "tests/support/scoped_mark.h"
 
 namespace quelvan {
 namespace {
@@ -40,6 +41,7 @@ class EnvironmentLocale : public ::testing::Test {
     RefreshDecimalMark();
   }
   static std::string folder_;
+  const test::ScopedDecimalMark mark_;  // the mark before the test, put back after it
 };
 std::string EnvironmentLocale::folder_;
 

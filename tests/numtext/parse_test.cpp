@@ -4,7 +4,6 @@
 
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
 #include "tests/support/exact.h"
 
@@ -27,11 +26,7 @@ std::string Repeated(const char* prefix, std::size_t n, char c, const char* suff
 
 class ParseNumberTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFloatingPoint();
-    detail::SetDecimalMark('.');
-  }
-  void TearDown() override { detail::SetDecimalMark('.'); }
+  void SetUp() override { ResetFloatingPoint(); }
 };
 
 struct ValueCase {
@@ -126,9 +121,9 @@ TEST_F(ParseNumberTest, TextsThatAreNotNumbers) {
 // alone, of any length, read as their stepwise value.
 TEST_F(ParseNumberTest, StrayByteAmongManyDigits) {
   const std::string digits(40, '7');
-  const Extended whole = detail::ParseNumberStepwise(digits);
+  const Extended whole = detail::ParseNumberStepwise(digits, {});
   EXPECT_EQ(Hex(ParseNumber(digits)), Hex(whole));
-  EXPECT_EQ(Hex(ParseNumber(digits + ".5")), Hex(detail::ParseNumberStepwise(digits + ".5")));
+  EXPECT_EQ(Hex(ParseNumber(digits + ".5")), Hex(detail::ParseNumberStepwise(digits + ".5", {})));
   // Just outside '0' to '9' either way, and those with bit 7 set.
   for (const char stray : {'/', ':', '\x00', '\xB0', '\xB9', '\x80', '\xFF', ' '}) {
     for (std::size_t at = 19; at + 1 < digits.size(); ++at) {  // not last: blanks may end a text
@@ -172,10 +167,11 @@ TEST_F(ParseNumberTest, MessageLengthBoundary) {
 }
 
 TEST_F(ParseNumberTest, CommaAsDecimalMark) {
-  detail::SetDecimalMark(',');
-  EXPECT_EQ(Hex(ParseNumber("1,5")), Hex(Near("1.5")));
-  EXPECT_EQ(Hex(ParseNumber("-,5E1")), Hex(-Near("5.0")));
-  EXPECT_THROW((void)ParseNumber("1.5"), EConvertError);
+  const NumberFormat comma{','};
+  EXPECT_EQ(Hex(ParseNumber("1,5", comma)), Hex(Near("1.5")));
+  EXPECT_EQ(Hex(ParseNumber("-,5E1", comma)), Hex(-Near("5.0")));
+  EXPECT_THROW((void)ParseNumber("1.5", comma), EConvertError);
+  EXPECT_THROW((void)ParseNumber("1,5", NumberFormat{}), EConvertError);
 }
 
 // Whatever the text and the caller's settings, the settings and the flags are

@@ -12,7 +12,6 @@
 
 #include "tests/support/bigint.h"
 #include "tests/proof/extended.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/parse.h"
 #include "tests/support/proof_full.h"
 
@@ -60,16 +59,13 @@ std::string Spell(const Spelling& s) {
 
 class ParseExact : public ::testing::Test {
  protected:
-  void TearDown() override { detail::SetDecimalMark('.'); }
-
   // Parses the spelling under its mark and compares with the nearest value.
   void Check(const Spelling& s) {
-    detail::SetDecimalMark(s.mark);
     const std::string text = Spell(s);
     const ExtendedBits want = BitsOf(test::Nearest(s.d, s.n, s.negative));
     Extended got;
     try {
-      got = ParseNumber(text);
+      got = ParseNumber(text, {s.mark});
     } catch (const std::exception& e) {
       FAIL() << "'" << text << "' raised " << e.what();
     }

@@ -13,7 +13,6 @@
 
 #include "calc/real6.h"
 #include "tests/proof/extended.h"
-#include "numtext/decimal_mark.h"
 #include "numtext/format.h"
 #include "numtext/parse.h"
 #include "tests/support/proof_full.h"
@@ -48,11 +47,11 @@ TEST(Routes, ParseNumberMatchesStepwise) {
     if (random() % 2) text.insert(0, "-");
     Extended fast, stepwise;
     try {
-      fast = ParseNumber(text);
+      fast = ParseNumber(text, {});
     } catch (const std::exception& ex) {
       FAIL() << "'" << text << "': " << ex.what();
     }
-    stepwise = detail::ParseNumberStepwise(text);
+    stepwise = detail::ParseNumberStepwise(text, {});
     ASSERT_EQ(BitsOf(fast), BitsOf(stepwise))
         << "'" << text << "': " << Hex(fast) << " vs " << Hex(stepwise);
   }
@@ -60,8 +59,8 @@ TEST(Routes, ParseNumberMatchesStepwise) {
 
 void ExpectSameText(Extended x) {
   char fast[kMaxFormattedLength], stepwise[kMaxFormattedLength];
-  const std::size_t n = FormatNumber(x, fast);
-  const std::size_t m = detail::FormatNumberStepwise(x, stepwise);
+  const std::size_t n = FormatNumber(x, fast, {});
+  const std::size_t m = detail::FormatNumberStepwise(x, stepwise, {});
   ASSERT_EQ(std::string(fast, n), std::string(stepwise, m)) << Hex(x);
 }
 

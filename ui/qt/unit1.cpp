@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "numtext/result_text.h"
+#include "ui/form/fields.h"
 #include "ui/form/keyboard.h"
 #include "ui/form/layout.h"
 #include "ui/qt/classic_style.h"
@@ -215,28 +217,12 @@ void TForm1::CreateControls() {
     if (control.kind == form::Kind::kLabel) widget->lower();
   }
 
-  const auto edit = [this](ControlId id) { return static_cast<QLineEdit*>(Control(id)); };
+  // Each field is the widget made for its control, of the field's class.
+  form::SetFields(*this, [this](ControlId id, auto& field) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(Control(id));
+  });
   const auto label = [this](ControlId id) { return static_cast<QLabel*>(Control(id)); };
   const auto button = [this](ControlId id) { return static_cast<QPushButton*>(Control(id)); };
-  Edit1 = edit(ControlId::Edit1);
-  Edit2 = edit(ControlId::Edit2);
-  Edit3 = edit(ControlId::Edit3);
-  Edit4 = edit(ControlId::Edit4);
-  Label1 = label(ControlId::Label1);
-  Label2 = label(ControlId::Label2);
-  Label3 = label(ControlId::Label3);
-  Label4 = label(ControlId::Label4);
-  Button1 = button(ControlId::Button1);
-  Button2 = button(ControlId::Button2);
-  Panel1 = static_cast<QFrame*>(Control(ControlId::Panel1));
-  Label5 = label(ControlId::Label5);
-  Label6 = label(ControlId::Label6);
-  Label7 = label(ControlId::Label7);
-  Label8 = label(ControlId::Label8);
-  Label9 = label(ControlId::Label9);
-  Label10 = label(ControlId::Label10);
-  Button3 = button(ControlId::Button3);
-  Label11 = label(ControlId::Label11);
 
   // Tab order; the panel holds its place but is no tab stop.
   const auto& order = form::TabOrder();

@@ -29,12 +29,14 @@ std::string NarrowToUtf8(std::wstring_view utf16) {
 }  // namespace
 
 std::wstring Widen(std::string_view text) {
-  return MarkIsItsOwnSpelling() ? WidenUtf8(text) : WidenUtf8(FromCoreText(text));
+  std::string storage;
+  return WidenUtf8(MarkSpelling::Current().FromCore(text, storage));
 }
 
 std::string Narrow(std::wstring_view utf16) {
-  std::string text = NarrowToUtf8(utf16);
-  return MarkIsItsOwnSpelling() ? text : ToCoreText(text);
+  const std::string text = NarrowToUtf8(utf16);
+  std::string storage;
+  return std::string(MarkSpelling::Current().ToCore(text, storage));
 }
 
 std::wstring WindowTextW(HWND window) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numtext/result_text.h"
+#include "ui/form/fields.h"
 #include "ui/form/first_line.h"
 #include "ui/form/toolkit_errors.h"
 #include "ui/win32/accessible_description.h"
@@ -271,35 +272,6 @@ HFONT TForm1::FontOf(ControlId id) const {
   return own->bold ? bold_font_ : own_font_;
 }
 
-namespace {
-
-// Each field of the window with the control it refers to.
-constexpr std::pair<ControlId, HWND TForm1::*> kFields[] = {
-    {ControlId::Edit1, &TForm1::Edit1},     {ControlId::Edit2, &TForm1::Edit2},
-    {ControlId::Edit3, &TForm1::Edit3},     {ControlId::Edit4, &TForm1::Edit4},
-    {ControlId::Label1, &TForm1::Label1},   {ControlId::Label2, &TForm1::Label2},
-    {ControlId::Label3, &TForm1::Label3},   {ControlId::Label4, &TForm1::Label4},
-    {ControlId::Button1, &TForm1::Button1}, {ControlId::Button2, &TForm1::Button2},
-    {ControlId::Panel1, &TForm1::Panel1},   {ControlId::Label5, &TForm1::Label5},
-    {ControlId::Label6, &TForm1::Label6},   {ControlId::Label7, &TForm1::Label7},
-    {ControlId::Label8, &TForm1::Label8},   {ControlId::Label9, &TForm1::Label9},
-    {ControlId::Label10, &TForm1::Label10}, {ControlId::Button3, &TForm1::Button3},
-    {ControlId::Label11, &TForm1::Label11},
-};
-
-// Every control has exactly one field.
-constexpr bool EachControlOnce() {
-  for (std::size_t i = 0; i < form::kControlCount; ++i) {
-    int found = 0;
-    for (const auto& field : kFields) found += Index(field.first) == i ? 1 : 0;
-    if (found != 1) return false;
-  }
-  return std::size(kFields) == form::kControlCount;
-}
-static_assert(EachControlOnce());
-
-}  // namespace
-
 // In the shared creation order: each caption label just before the box it
 // names, so that a screen reader names the box by it.
 void TForm1::CreateControls() {
@@ -359,7 +331,7 @@ void TForm1::CreateControls() {
     }
     if (control.kind == Kind::kButton) TakeDoubleClicksAsClicks(window);
   }
-  for (const auto& [id, field] : kFields) this->*field = Control(id);
+  form::SetFields(*this, [this](ControlId id, HWND& field) { field = Control(id); });
 }
 
 std::optional<ControlId> TForm1::ControlOf(HWND window) const {

@@ -170,6 +170,7 @@ var QuelvanPage = {
           .catch(function() {});
       return load("reload");
     }).then(function(module) {
+      QuelvanPage.notIdle();
       return WebAssembly.instantiate(module, imports).then(function(instance) {
         receive(instance, module);
       });
@@ -200,6 +201,7 @@ var QuelvanPage = {
   // ended page is on the page, or the start failed without a word.
   afterStart: function() {
     QuelvanPage.started = true;
+    QuelvanPage.notIdle();
     if (history.state && history.state.quelvanReloaded && !QuelvanPage.failed) history.replaceState(null, "");
     window.removeEventListener("error", QuelvanPage.startError);
     window.removeEventListener("unhandledrejection", QuelvanPage.startRejection);
@@ -222,6 +224,25 @@ var QuelvanPage = {
     } catch (error) {
       QuelvanPage.loadFailure(error);
     }
+    if (window.requestIdleCallback) QuelvanPage.idle = requestIdleCallback(QuelvanPage.numberFormat);
+  },
+
+  // A number format of the page's language, made once and dropped, while
+  // the page waits for its module with nothing else to do: the browser's
+  // first one loads its locale data (about 13 ms, four times that on a slow
+  // phone), and the program asks for the decimal mark as it starts. Where
+  // the page is never idle before the module runs, the program does it.
+  idle: 0,
+  numberFormat: function() {
+    QuelvanPage.idle = 0;
+    try {
+      new Intl.NumberFormat(navigator.language || undefined).formatToParts(1.5);
+    } catch (error) {
+    }
+  },
+  notIdle: function() {
+    if (QuelvanPage.idle) cancelIdleCallback(QuelvanPage.idle);
+    QuelvanPage.idle = 0;
   },
 };
 

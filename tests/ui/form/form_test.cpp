@@ -8,7 +8,6 @@
 
 #include "calc/errors.h"
 #include "calc/fpenv.h"
-#include "numtext/decimal_mark.h"
 #include "ui/form/form.h"
 #include "numtext/result_text.h"
 
@@ -120,11 +119,7 @@ TEST(FormTable, CaptionsAreTheWindowsTexts) {
 
 class ResultText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFloatingPoint();
-    detail::SetDecimalMark('.');
-  }
-  void TearDown() override { detail::SetDecimalMark('.'); }
+  void SetUp() override { ResetFloatingPoint(); }
 };
 
 TEST_F(ResultText, LengthErrorWordAndRaisedErrors) {
@@ -137,8 +132,8 @@ TEST_F(ResultText, LengthErrorWordAndRaisedErrors) {
 }
 
 TEST_F(ResultText, FollowsTheDecimalMark) {
-  detail::SetDecimalMark(',');
-  EXPECT_EQ(DuctLengthText("30", "50,0", "40"), "25,4163690552232");
+  EXPECT_EQ(DuctLengthText("30", "50,0", "40", {','}), "25,4163690552232");
+  EXPECT_THROW(DuctLengthText("30", "50.0", "40", {','}), EConvertError);
 }
 
 }  // namespace
