@@ -1,5 +1,6 @@
 // quelvan: the desktop calculator. The entry runs the start-up steps, the
 // message loop and the shutdown (app/qt/startup.h).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -20,18 +21,35 @@ constexpr const char kUsage[] =
     "Qt's own options (such as -display or -platform) are read first; any\n"
     "other argument is ignored.\n";
 
+// The exit status when the text of --help or --version could not be
+// written, the one quelvan-calc gives for a lost write of its output.
+constexpr int kExitWriteFailed = 3;
+
+// Writes `text` to standard output; 0 once it is flushed, else
+// kExitWriteFailed after one line on standard error telling why, worded as
+// quelvan-calc words it. The stream's error stays set after a failed write,
+// so a write lost before the flush counts too.
+int Print(const char* text) {
+  errno = 0;
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fputs("quelvan: cannot write standard output", stderr);
+  if (error != 0) {
+    std::fputs(": ", stderr);
+    std::fputs(std::strerror(error), stderr);
+  }
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  return kExitWriteFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The two arguments the program answers, before anything starts; it
   // ignores every other.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("quelvan " QUELVAN_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Print(kUsage);
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return Print("quelvan " QUELVAN_VERSION "\n");
   return quelvan::app::RunProgram(argc, argv, Form1, &quelvan::ui::Guard::SetReport);
 }

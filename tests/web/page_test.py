@@ -53,6 +53,24 @@ def expected_failure(**reasons):
     return mark
 
 
+# Word moves in a box: its text, the caret's place, the strokes, and why.
+WORD_MOVES = [
+    ("33.8014441207176", 0, "Ctrl+Right", "a result is one word to its end"),
+    ("33.8014441207176", 16, "Ctrl+Left", "and back to its start"),
+    ("33.8014441207176", 5, "Ctrl+Shift+Right Shift+Left", "a word's extension, then a character's"),
+    ("-0.825", 0, "Ctrl+Right Ctrl+Right", "the sign before the digits"),
+    ("-0.825", 6, "Ctrl+Left Ctrl+Left", "back over the digits, then the sign"),
+    ("1.23456789012346E-5", 0, "Ctrl+Right Ctrl+Right Ctrl+Right", "an exponent's sign and digits"),
+    ("1.23456789012346E-5", 19, "Ctrl+Shift+Left Ctrl+Shift+Left Ctrl+Shift+Left", "a selection grown backward"),
+    ("Error", 0, "Ctrl+Shift+Right", "the word selected"),
+    ("'abc' は浮動小数点数ではありません.", 0, "Ctrl+Right Ctrl+Right Ctrl+Right", "quotes, then Japanese words"),
+    ("'abc' は浮動小数点数ではありません.", 21, "Ctrl+Shift+Left Ctrl+Shift+Left", "the full stop and Japanese words"),
+    ("Invalid floating point operation.", 10, "Ctrl+Shift+Right Ctrl+Shift+Left Ctrl+Shift+Left",
+     "a selection across its anchor"),
+    ("Invalid floating point operation.", 10, "Shift+Right Shift+Right Ctrl+Right", "a word move ends a selection"),
+    ("Invalid floating point operation.", 12, "Shift+Left Shift+Left Ctrl+Left", "and one backward"),
+    ("Invalid floating point operation.", 33, "Ctrl+Left Ctrl+Left Ctrl+Right", "between the spaces"),
+]
 EXPECTED = {}  # test -> why it fails in this engine
 
 
@@ -536,6 +554,24 @@ class WindowTest(unittest.TestCase):
         p.keys("Left", "Left", "Up", "Shift+Down")
         self.assertEqual(p.js("var e = document.activeElement; return [e.selectionStart, e.selectionEnd]"),
                          [2, 3])
+
+    def test_word_moves_in_the_result_box_as_in_an_entry_box(self):
+        # The page moves Edit4's caret itself; Edit1, an editable box of the
+        # same browser, is what it must match.
+        p = self.page
+        place = ("var e = document.getElementById(arguments[0]); e.value = arguments[1]; e.focus();"
+                 " e.setSelectionRange(arguments[2], arguments[2])")
+        read = "var e = document.activeElement; return [e.selectionStart, e.selectionEnd, e.selectionDirection]"
+        for text, caret, strokes, reason in WORD_MOVES:
+            with self.subTest(reason, text=text, strokes=strokes):
+                got = {}
+                for name in ("Edit1", "Edit4"):
+                    p.js(place, name, text, caret)
+                    p.keys(*strokes.split())
+                    got[name] = p.js(read)
+                self.assertNotEqual(got["Edit1"][:2], [caret, caret], "the editable box moved")
+                self.assertEqual(got["Edit4"], got["Edit1"])
+                self.assertEqual(p.text("Edit4"), text)
 
     def test_down_to_the_panel_then_enter_calculates(self):
         p = self.page

@@ -59,11 +59,67 @@ mergeInto(LibraryManager.library, {
       if (caret < anchor) input.setSelectionRange(caret, anchor, "backward");
       else input.setSelectionRange(anchor, caret, "forward");
     },
-    // A browser moves no caret in a read-only box: Left, Right, Home and End
-    // (Shift extends) are the page's there.
+    // A box's caret moved by one word as the browser's editable boxes move it
+    // for Ctrl+Left and Ctrl+Right; Shift extends. Where the document's
+    // selection is the focused box's, the browser's own word rule moves it;
+    // where it is not (it leaves the box's selection as it was), the rule
+    // below, the one such a browser's boxes follow on Linux.
+    moveWord: function(input, forward, extend) {
+      var start = input.selectionStart, end = input.selectionEnd, direction = input.selectionDirection;
+      var selection = window.getSelection();
+      if (selection.modify) selection.modify(extend ? "extend" : "move", forward ? "forward" : "backward", "word");
+      if (input.selectionStart != start || input.selectionEnd != end || input.selectionDirection != direction) return;
+      // Unextended, a selection ends at its side in the move's direction.
+      if (!extend && start != end) QuelvanDom.placeCaret(input, forward ? end : start, false);
+      else QuelvanDom.placeCaret(input, QuelvanDom.wordStop(input.value, direction == "backward" ? start : end, forward),
+                                 extend);
+    },
+    // Where a word move from `caret` in `text` stops: spaces before a word
+    // are passed, then the word to its end (forward) or start (backward). A
+    // word ends at a space, after punctuation that follows a letter or digit
+    // of the word (after "33." in "33.8"; not after a leading "-" or "'"),
+    // and between two letters where the language's word breaking divides
+    // them (Japanese). UTF-16 units; the box's texts hold no pairs.
+    wordStop: function(text, caret, forward) {
+      var kind = function(i) {
+        var c = text.charAt(i);
+        return /\s/u.test(c) ? "space" : /[\p{P}\p{S}]/u.test(c) ? "punct" : "word";
+      };
+      var divided = {};
+      if (typeof Intl == "object" && Intl.Segmenter) {
+        var words = new Intl.Segmenter(document.documentElement.lang || undefined, {granularity: "word"});
+        for (var part of words.segment(text)) divided[part.index] = true;
+      }
+      // Whether a word ends between text[i - 1] and text[i], once a letter
+      // or digit was passed (`passed`).
+      var ends = function(i, passed) {
+        var before = kind(i - 1), after = kind(i);
+        if (before == "word" && after == "word") return divided[i] === true;
+        return before == "punct" && after == "word" && passed;
+      };
+      var n = text.length, i = caret, passed = false;
+      var step = forward ? 1 : -1, next = function(at) { return forward ? at : at - 1; };
+      var inside = function(at) { return forward ? at < n : at > 0; };
+      while (inside(i) && kind(next(i)) == "space") i += step;
+      while (inside(i) && kind(next(i)) != "space") {
+        passed = passed || kind(next(i)) == "word";
+        i += step;
+        if (i > 0 && i < n && ends(i, passed)) break;
+      }
+      return i;
+    },
+    // A browser moves no caret in a read-only box: Left, Right, Home and End,
+    // Ctrl+Left and Ctrl+Right (Shift extends) are the page's there.
     keyCaret: function(event) {
       var input = event.target;
-      if (event.ctrlKey || event.altKey || event.isComposing) return;
+      if (event.altKey || event.isComposing) return;
+      if (event.ctrlKey) {
+        if (event.key == "ArrowLeft" || event.key == "ArrowRight") {
+          event.preventDefault();
+          QuelvanDom.moveWord(input, event.key == "ArrowRight", event.shiftKey);
+        }
+        return;
+      }
       if (event.key == "ArrowLeft" || event.key == "ArrowRight") {
         event.preventDefault();
         QuelvanDom.moveCaret(input, event.key == "ArrowRight", event.shiftKey);

@@ -82,10 +82,12 @@ void TakeDoubleClicksAsClicks(HWND button) {
 }
 
 // The text boxes' procedure in front of the class's: a paste (WM_PASTE,
-// which Ctrl+V sends too) takes the clipboard's text up to its first line
-// break and replaces the selection with it, as one step of undo. The class
-// itself would stop at a line feed only and keep a carriage return alone.
-// A read-only box is left to the class, which pastes nothing.
+// which Ctrl+V and the context menu's Paste send too) takes the clipboard's
+// text up to its first line break and replaces the selection with it, as
+// one step of undo. The class itself would stop at a line feed only and
+// keep a carriage return alone. Shift+Insert, which Wine's class pastes by
+// itself without a WM_PASTE, becomes one here. A read-only box is left to
+// the class, which pastes nothing.
 constexpr wchar_t kEditProcedure[] = L"Quelvan.EditProcedure";
 
 // The clipboard's text up to its first line break; nothing when the
@@ -115,6 +117,8 @@ LRESULT CALLBACK TextBoxProcedure(HWND edit, UINT message, WPARAM w, LPARAM l) {
                       reinterpret_cast<LPARAM>(line->c_str()));
     return 0;
   }
+  if (message == WM_KEYDOWN && w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)
+    return SendMessageW(edit, WM_PASTE, 0, 0);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     RemovePropW(edit, kEditProcedure);

@@ -70,6 +70,35 @@ else
   echo "ok   terminate"
 fi
 
+# --help and --version answer before anything starts, without a window
+# system; a text that cannot be written is told in one line on standard
+# error, worded as quelvan-calc words it, with its status 3.
+version=$("$quelvan" --version 2>"$tmp/err")
+code=$?
+if [ $code -ne 0 ] || ! expr "$version" : 'quelvan [0-9][0-9.]*$' >/dev/null || [ -s "$tmp/err" ]; then
+  echo "FAIL --version: exit code $code, '$version'"; cat "$tmp/err"; failures=$((failures + 1))
+else
+  echo "ok   --version"
+fi
+write_lost='quelvan: cannot write standard output'
+for row in "--help full 3 $write_lost: No space left on device" \
+           "--version full 3 $write_lost: No space left on device" \
+           "--help closed 3 $write_lost: Bad file descriptor" \
+           "--version closed 3 $write_lost: Bad file descriptor"; do
+  set -- $row
+  option=$1 sink=$2 want=$3
+  shift 3
+  case $sink in
+    full) env -u DISPLAY "$quelvan" "$option" >/dev/full 2>"$tmp/err"; code=$? ;;
+    closed) env -u DISPLAY "$quelvan" "$option" >&- 2>"$tmp/err"; code=$? ;;
+  esac
+  if [ $code -ne "$want" ] || [ "$(cat "$tmp/err")" != "$*" ] || [ "$(wc -l <"$tmp/err")" -ne 1 ]; then
+    echo "FAIL $option to $sink: exit code $code"; cat "$tmp/err"; failures=$((failures + 1))
+  else
+    echo "ok   $option to $sink"
+  fi
+done
+
 # No window system at all: the fallback text on standard error, exit code 1,
 # no abort.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

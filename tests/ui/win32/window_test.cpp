@@ -489,9 +489,10 @@ TEST_F(WindowTest, TheResultBoxRefusesTyping) {
 }
 
 // Pasted text keeps what comes before its first line break (CR, LF or
-// CRLF), inserted at the caret, whether pasted by Ctrl+V or by WM_PASTE.
-// (A carriage return alone, "30\r50", the native box would keep.) The
-// paste replaces a selection and is undone as one step.
+// CRLF), inserted at the caret, by every way a user pastes: Ctrl+V,
+// Shift+Insert, the box's context menu (its Paste sends WM_PASTE) and
+// WM_PASTE itself. (A carriage return alone, "30\r50", the native box would
+// keep.) The paste replaces a selection and is undone as one step.
 TEST_F(WindowTest, PasteKeepsTheFirstLine) {
   const auto set_clipboard = [this](const wchar_t* text) {
     const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
@@ -511,6 +512,7 @@ TEST_F(WindowTest, PasteKeepsTheFirstLine) {
   };
   const Case cases[] = {
       {L"30\n", "1302", "LF at the end"},
+      {L"30\n50", "1302", "LF between two lines"},
       {L"30\r\n50\r\n40\r\n", "1302", "CRLF, more lines"},
       {L"30\r50", "1302", "a lone CR ends the line too"},
       {L"30\r50\r40\r", "1302", "lone CRs, more lines"},
@@ -519,18 +521,37 @@ TEST_F(WindowTest, PasteKeepsTheFirstLine) {
       {L" 30 50", "1 30 502", "no break: all of it, blanks kept"},
   };
   const auto by_ctrl_v = [] { Press('V', false, true); };
-  const auto by_message = [this] {
-    PostMessageW(Form().Edit1, WM_PASTE, 0, 0);
-    Pump();
+  struct Route {
+    const char* name;
+    std::function<void()> paste;  // into the focused Edit1
+  };
+  const Route routes[] = {
+      {"WM_PASTE",
+       [this] {
+         PostMessageW(Form().Edit1, WM_PASTE, 0, 0);
+         Pump();
+       }},
+      {"Ctrl+V", by_ctrl_v},
+      {"Shift+Insert", [] { Press(VK_INSERT, true); }},
+      {"context menu",
+       [this] {
+         // The right click opens the menu; the menu's own loop then takes
+         // the P of its Paste item from the queue.
+         PostMessageW(Form().Edit1, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+         PostMessageW(Form().Edit1, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+         PostMessageW(Form().Edit1, WM_KEYDOWN, 'P', 1);
+         PostMessageW(Form().Edit1, WM_KEYUP, 'P', 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+         Pump();
+       }},
   };
   for (const Case& c : cases) {
-    for (const bool ctrl_v : {false, true}) {
+    for (const Route& route : routes) {
       set_clipboard(c.clipboard);
       SetWindowTextW(Form().Edit1, L"12");
       SetFocus(Form().Edit1);
       SendMessageW(Form().Edit1, EM_SETSEL, 1, 1);
-      ctrl_v ? by_ctrl_v() : by_message();
-      EXPECT_EQ(Text(Form().Edit1), c.expected) << c.reason << (ctrl_v ? ", Ctrl+V" : ", WM_PASTE");
+      route.paste();
+      EXPECT_EQ(Text(Form().Edit1), c.expected) << c.reason << ", " << route.name;
     }
   }
   set_clipboard(L"30\r50");
