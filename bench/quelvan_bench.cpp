@@ -98,24 +98,25 @@ void BM_snprintf_15Lg(benchmark::State& state) {
 }
 BENCHMARK(BM_snprintf_15Lg);
 
-// One click: three texts in, the result box's text out.
-void BM_DuctText(benchmark::State& state) {
+// The duct text-to-text over `entries`: three texts in, the result box's
+// text out.
+void DuctText(benchmark::State& state, const std::vector<Entry>& entries) {
   char text[kMaxFormattedLength];
   for (auto _ : state)
-    for (const Entry& e : kEntries) {
+    for (const Entry& e : entries) {
       const auto length = quelvan::CalculateDuctLength(e.volume, e.area, e.frequency);
       benchmark::DoNotOptimize(FormatNumber(quelvan::FromReal6(*length), text));
       benchmark::ClobberMemory();
     }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntries.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
 }
-BENCHMARK(BM_DuctText);
 
-// The naive program: strtold, the formula in long double, snprintf.
-void BM_DuctText_libc(benchmark::State& state) {
+// The naive program over `entries`: strtold, the formula in long double,
+// snprintf.
+void DuctTextLibc(benchmark::State& state, const std::vector<Entry>& entries) {
   char text[kLibcBuffer];
   for (auto _ : state)
-    for (const Entry& e : kEntries) {
+    for (const Entry& e : entries) {
       const long double v = std::strtold(e.volume.c_str(), nullptr);
       const long double s = std::strtold(e.area.c_str(), nullptr);
       const long double f = std::strtold(e.frequency.c_str(), nullptr);
@@ -123,8 +124,13 @@ void BM_DuctText_libc(benchmark::State& state) {
       benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", length));
       benchmark::ClobberMemory();
     }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kEntries.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(entries.size()));
 }
+
+// One click, for the eight enclosures over and over.
+void BM_DuctText(benchmark::State& state) { DuctText(state, kEntries); }
+BENCHMARK(BM_DuctText);
+void BM_DuctText_libc(benchmark::State& state) { DuctTextLibc(state, kEntries); }
 BENCHMARK(BM_DuctText_libc);
 
 // Enclosures that differ from one to the next, as a batch meets them: the
@@ -145,31 +151,9 @@ const std::vector<Entry> kVariedEntries = [] {
   return entries;
 }();
 
-void BM_DuctTextVaried(benchmark::State& state) {
-  char text[kMaxFormattedLength];
-  for (auto _ : state)
-    for (const Entry& e : kVariedEntries) {
-      const auto length = quelvan::CalculateDuctLength(e.volume, e.area, e.frequency);
-      benchmark::DoNotOptimize(FormatNumber(quelvan::FromReal6(*length), text));
-      benchmark::ClobberMemory();
-    }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kVariedEntries.size()));
-}
+void BM_DuctTextVaried(benchmark::State& state) { DuctText(state, kVariedEntries); }
 BENCHMARK(BM_DuctTextVaried);
-
-void BM_DuctTextVaried_libc(benchmark::State& state) {
-  char text[kLibcBuffer];
-  for (auto _ : state)
-    for (const Entry& e : kVariedEntries) {
-      const long double v = std::strtold(e.volume.c_str(), nullptr);
-      const long double s = std::strtold(e.area.c_str(), nullptr);
-      const long double f = std::strtold(e.frequency.c_str(), nullptr);
-      const long double length = 30000.0L * s / (v * f * f) - 0.825L * std::sqrt(s);
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", length));
-      benchmark::ClobberMemory();
-    }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kVariedEntries.size()));
-}
+void BM_DuctTextVaried_libc(benchmark::State& state) { DuctTextLibc(state, kVariedEntries); }
 BENCHMARK(BM_DuctTextVaried_libc);
 
 }  // namespace
