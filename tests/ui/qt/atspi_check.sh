@@ -10,21 +10,12 @@ quelvan=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # The system's Python: it has gi and pyatspi, another on the PATH may not.
 python=/usr/bin/python3
-launcher=/usr/libexec/at-spi-bus-launcher
 
-if [ -z "${QUELVAN_ATSPI_SESSION:-}" ]; then
-  skip() { echo "atspi_check: skipped, $1 missing"; exit 77; }
-  for tool in Xvfb openbox xdotool xprop dbus-run-session dbus-send; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool"
-  done
-  [ -x "$launcher" ] || skip "$launcher"
-  "$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi for $python"
-  QUELVAN_ATSPI_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
-fi
+. "$here/../../support/atspi_session.sh"
+atspi_enter_session atspi_check "$python" "$0" "$@"
 
 # From here on inside the private session bus.
 . "$here/../../support/x11_session.sh"
-. "$here/../../support/atspi_session.sh"
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
