@@ -55,6 +55,22 @@ bool IsMouseButtonDown(UINT message) {
          message == WM_NCXBUTTONDOWN;
 }
 
+// A procedure in front of a control class's own: Subclass keeps the
+// control's procedure in the window property `name` and puts `procedure`
+// in its place (nothing when the property cannot be set, so the control
+// keeps working unchanged); Unsubclass, at WM_NCDESTROY, puts `own` back
+// and removes the property.
+void Subclass(HWND window, const wchar_t* name, WNDPROC procedure) {
+  const auto own = GetWindowLongPtrW(window, GWLP_WNDPROC);
+  if (!SetPropW(window, name, reinterpret_cast<HANDLE>(own))) return;
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+}
+
+void Unsubclass(HWND window, const wchar_t* name, WNDPROC own) {
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+  RemovePropW(window, name);
+}
+
 // The push buttons' procedure in front of the class's: the second press of
 // a double click goes on as a press, so that it pushes the button and its
 // release clicks it (BN_CLICKED), as every other press does. The class asks
@@ -69,17 +85,12 @@ LRESULT CALLBACK PushButtonProcedure(HWND button, UINT message, WPARAM w, LPARAM
   if (message == WM_LBUTTONDBLCLK) {
     message = WM_LBUTTONDOWN;
   } else if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-    RemovePropW(button, kButtonProcedure);
+    Unsubclass(button, kButtonProcedure, procedure);
   }
   return CallWindowProcW(procedure, button, message, w, l);
 }
 
-void TakeDoubleClicksAsClicks(HWND button) {
-  const auto procedure = GetWindowLongPtrW(button, GWLP_WNDPROC);
-  if (!SetPropW(button, kButtonProcedure, reinterpret_cast<HANDLE>(procedure))) return;
-  SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PushButtonProcedure));
-}
+void TakeDoubleClicksAsClicks(HWND button) { Subclass(button, kButtonProcedure, &PushButtonProcedure); }
 
 // The text boxes' procedure in front of the class's: a paste (WM_PASTE,
 // which Ctrl+V and the context menu's Paste send too) takes the clipboard's
@@ -119,18 +130,11 @@ LRESULT CALLBACK TextBoxProcedure(HWND edit, UINT message, WPARAM w, LPARAM l) {
   }
   if (message == WM_KEYDOWN && w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)
     return SendMessageW(edit, WM_PASTE, 0, 0);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-    RemovePropW(edit, kEditProcedure);
-  }
+  if (message == WM_NCDESTROY) Unsubclass(edit, kEditProcedure, procedure);
   return CallWindowProcW(procedure, edit, message, w, l);
 }
 
-void PasteFirstLines(HWND edit) {
-  const auto procedure = GetWindowLongPtrW(edit, GWLP_WNDPROC);
-  if (!SetPropW(edit, kEditProcedure, reinterpret_cast<HANDLE>(procedure))) return;
-  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBoxProcedure));
-}
+void PasteFirstLines(HWND edit) { Subclass(edit, kEditProcedure, &TextBoxProcedure); }
 
 // A push button's style word with its type (default or ordinary) replaced;
 // BM_SETSTYLE sets the whole low word.
